@@ -1,0 +1,11 @@
+# floor_add_test(NAME SOURCES... LIBS ...): one QtTest program registered with CTest,
+# run headless with a fixed locale so that captions and dates do not depend on the machine.
+function(floor_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;QTWEBENGINE_DISABLE_SANDBOX=1;${T_ENV}"
+    TIMEOUT 300)
+endfunction()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Debian 12 packages for building, running and testing the floor manager.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build \
+  qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 \
+  fonts-ipafont-gothic libbenchmark-dev \
+  cups printer-driver-cups-pdf poppler-utils \
+  xvfb xauth imagemagick locales >/dev/null

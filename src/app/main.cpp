@@ -1,0 +1,23 @@
+#include "app/App.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextFiles.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    platform::prepareApplication();
+
+    platform::SettingsStore settings;
+    platform::TextFiles files;
+    platform::DialogMessageBox messages;
+    platform::SystemClock clock;
+    app::App app({settings, files, messages, clock});
+    if (!app.start())
+        return 1;
+    return application.exec();
+}

@@ -1,0 +1,360 @@
+#include "floor/Form1.h"
+
+#include "floor/FloorNavigator.h"
+#include "platform/ComboBox.h"
+#include "platform/CommandButton.h"
+#include "platform/Fonts.h"
+#include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/MessageBox.h"
+#include "platform/Services.h"
+#include "platform/Shape.h"
+#include "platform/TextBox.h"
+#include "platform/TextFiles.h"
+#include "platform/Timer.h"
+
+#include <QStringListModel>
+
+namespace floor_board {
+
+using platform::bgr;
+using platform::twipsRect;
+
+namespace {
+
+constexpr quint32 kDarkGrey = 0x404040;
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kLightGreen = 0xC0FFC0;
+constexpr quint32 kLightPink = 0xC0C0FF;
+constexpr quint32 kCyan = 0xFFFF00;
+constexpr quint32 kBlue = 0xFF0000;
+constexpr quint32 kDarkBlue = 0xC00000;
+constexpr quint32 kGreen = 0x00FF00;
+
+constexpr int kClientWidth = 12990;
+constexpr int kClientHeight = 8730;
+constexpr int kComboHeight = 300;
+
+FloorNavigator &noNavigation()
+{
+    static FloorNavigator none;
+    return none;
+}
+
+// Places of a table panel's controls: the grid rule plus the few controls that stand a
+// little off it.
+struct PanelPlace
+{
+    int x;
+    int y;
+};
+
+PanelPlace panelOffset(int table)
+{
+    const int col = (table - 1) / 6;
+    const int row = (table - 1) % 6;
+    return {3660 * col, 1200 * row};
+}
+
+QRect seatGeometry(int table, int seat)
+{
+    const PanelPlace p = panelOffset(table);
+    static constexpr int lefts[] = {0, 2160, 2160, 3300, 2160, 3300};
+    static constexpr int tops[] = {0, 1080, 1320, 1320, 1560, 1560};
+    int left = lefts[seat] + p.x;
+    int width = 1155;
+    if (table >= 13 && (seat == 3 || seat == 5))
+        left -= 60;
+    if (table >= 14 && seat == 1)
+        left -= 60;
+    const int n = 56 + 5 * table + seat;
+    if (n == 122 || n == 138)
+        width = 1095;
+    return twipsRect(left, tops[seat] + p.y, width, 255);
+}
+
+} // namespace
+
+Form1::Form1(platform::Services services, FloorNavigator *navigator)
+    : platform::Form(QStringLiteral("Form1"), kClientWidth, kClientHeight)
+    , m_services(services)
+    , m_navigator(navigator ? navigator : &noNavigation())
+    , m_customers(new QStringListModel(this))
+{
+    setCaption(QStringLiteral("メイン"));
+    setBackColor(bgr(kDarkGrey));
+    setCloseBox(false);
+
+    m_timer1 = new platform::Timer(QStringLiteral("Timer1"), this);
+    m_timer2 = new platform::Timer(QStringLiteral("Timer2"), this);
+    connect(m_timer1, &platform::Timer::tick, this, &Form1::Timer1_Timer);
+    connect(m_timer2, &platform::Timer::tick, this, &Form1::Timer2_Timer);
+
+    buildWaitingList();
+    buildTablePanels();
+    buildRelayAndButtons();
+    buildOffScreenLabels();
+    setTabOrder();
+}
+
+Form1::~Form1() = default;
+
+platform::Label *Form1::label(int n) const
+{
+    return n > 0 && n < int(m_labels.size()) ? m_labels[size_t(n)] : nullptr;
+}
+
+platform::CommandButton *Form1::command(int n) const
+{
+    return n > 0 && n < int(m_commands.size()) ? m_commands[size_t(n)] : nullptr;
+}
+
+platform::ComboBox *Form1::combo(int table) const
+{
+    return table > 0 && table <= kTables ? m_combos[size_t(table)] : nullptr;
+}
+
+platform::Shape *Form1::shape(int n) const
+{
+    return n > 0 && n < int(m_shapes.size()) ? m_shapes[size_t(n)] : nullptr;
+}
+
+platform::Label *Form1::addLabel(int n, const QRect &geometry)
+{
+    auto *l = new platform::Label(QStringLiteral("Label%1").arg(n), this);
+    l->setGeometry(geometry);
+    m_labels[size_t(n)] = l;
+    return l;
+}
+
+void Form1::buildWaitingList()
+{
+    // The frame first, so that it lies under everything drawn on it.
+    auto *frame = new platform::Shape(QStringLiteral("Shape19"), this);
+    frame->setGeometry(twipsRect(60, 540, 1875, 7335));
+    frame->setBorder(bgr(kBlue), 2);
+    m_shapes[19] = frame;
+
+    auto header = [this](int n, const QString &caption, const QRect &geometry) {
+        platform::Label *l = addLabel(n, geometry);
+        l->setCaption(caption);
+        l->setBackColor(bgr(kLightPink));
+    };
+    header(153, QStringLiteral("氏名"), twipsRect(420, 240, 360, 180));
+    header(154, QStringLiteral("待機時間（分）"), twipsRect(1080, 240, 1080, 180));
+
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const int top = 600 + 240 * (slot - 1);
+        for (auto [n, left, width] : {std::tuple{slot, 120, 1155}, std::tuple{slot + 31, 1260, 615}}) {
+            platform::Label *l = addLabel(n, twipsRect(left, top, width, 255));
+            l->setBackColor(bgr(kWhite));
+            l->setBordered(true);
+            l->setCentred(true);
+        }
+    }
+}
+
+void Form1::buildTablePanels()
+{
+    for (int k = 1; k <= kTables; ++k) {
+        auto *frame = new platform::Shape(QStringLiteral("Shape%1").arg(k), this);
+        const PanelPlace p = panelOffset(k);
+        frame->setGeometry(twipsRect(2100 + p.x, 720 + p.y, 3495, 1155));
+        frame->setBorder(bgr(kCyan), 2);
+        frame->lower();
+        m_shapes[size_t(k)] = frame;
+    }
+    for (int k = 1; k <= kTables; ++k) {
+        const PanelPlace p = panelOffset(k);
+
+        auto *combo = new platform::ComboBox(QStringLiteral("Combo%1").arg(k), this);
+        combo->setGeometry(twipsRect(2160 + p.x, 780 + p.y, k == 7 ? 3330 : 3375, kComboHeight));
+        connect(combo, &platform::ComboBox::gotFocus, this, [this, k] { Combo_GotFocus(k); });
+        connect(combo, &platform::ComboBox::lostFocus, this, [this, k] { Combo_LostFocus(k); });
+        m_combos[size_t(k)] = combo;
+
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            const int n = 56 + 5 * k + seat;
+            platform::Label *l = addLabel(n, seatGeometry(k, seat));
+            l->setBackColor(bgr(kWhite));
+            l->setBordered(true);
+            l->setCentred(n != 82);
+            l->hide();
+        }
+
+        platform::Label *counter = addLabel(161 + k, twipsRect((k == 3 ? 4440 : 4500) + p.x, 1140 + p.y, 585, 240));
+        counter->setCaption(counter->objectName());
+        counter->setBackColor(bgr(kDarkBlue));
+        counter->setForeColor(bgr(kGreen));
+        counter->setFont(platform::msPGothic(9, true));
+        counter->setBordered(true);
+        counter->setCentred(true);
+        counter->hide();
+
+        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(k), QStringLiteral("追加/精算"), this);
+        button->setGeometry(twipsRect(4500 + p.x, 1380 + p.y, 1035, 435));
+        connect(button, &QPushButton::clicked, this, [this, k] { Command_Click(k); });
+        button->hide();
+        m_commands[size_t(k)] = button;
+    }
+}
+
+void Form1::buildRelayAndButtons()
+{
+    m_text1 = new platform::TextBox(QStringLiteral("Text1"), this);
+    m_text1->setGeometry(twipsRect(4260, 60, 735, 315));
+    m_text1->setBackColor(bgr(kLightGreen));
+    m_text1->setCentred(true);
+    m_text1->setText(QStringLiteral("中継所"));
+
+    platform::Label *relay = addLabel(31, twipsRect(4980, 60, 1635, 315));
+    relay->setBackColor(bgr(kLightGreen));
+    relay->setBordered(true);
+    relay->setCentred(true);
+    relay->setFont(platform::msPGothic(12, true));
+
+    struct Nav
+    {
+        int n;
+        const char16_t *caption;
+        int left;
+        int width;
+    };
+    static constexpr Nav buttons[] = {
+        {22, u"home", 9060, 855},
+        {19, u"出勤/退勤", 10020, 975},
+        {20, u"データ", 11100, 855},
+        {21, u"終了", 12060, 855},
+    };
+    for (const Nav &b : buttons) {
+        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(b.n),
+                                                   QString::fromUtf16(b.caption), this);
+        button->setGeometry(twipsRect(b.left, 120, b.width, 495));
+        connect(button, &QPushButton::clicked, this, [this, n = b.n] { Command_Click(n); });
+        m_commands[size_t(b.n)] = button;
+    }
+}
+
+void Form1::buildOffScreenLabels()
+{
+    // Beyond the right edge of the client area: never seen, they carry values between screens.
+    addLabel(152, twipsRect(13260, 180, 735, 315))->setCaption(QStringLiteral("Label152"));
+    addLabel(159, twipsRect(13320, 1680, 1095, 315));
+    addLabel(160, twipsRect(13320, 2040, 1035, 315));
+    addLabel(161, twipsRect(13320, 2400, 915, 255));
+}
+
+void Form1::setTabOrder()
+{
+    QList<QWidget *> order{m_text1, combo(1), command(1)};
+    for (int k = 2; k <= kTables; ++k)
+        order << command(k) << combo(k);
+    order << command(19) << command(20) << command(21) << command(22);
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+bool Form1::isTableOpen(int table) const
+{
+    return tableButton(table)->isVisibleTo(this);
+}
+
+void Form1::Form_Load()
+{
+    m_timer1->setInterval(60000);
+    m_timer2->setInterval(1000);
+
+    if (!prepareDataFiles()) {
+        m_timer1->setInterval(0);
+        m_timer2->setInterval(0);
+        m_services.messages.inform(m_startUpError);
+        unload();
+        return;
+    }
+    m_text1->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::prepareDataFiles()
+{
+    const QString failure = QStringLiteral("データファイルを用意できませんでした。\n%1");
+    for (const QString &name : {staffFile(), customerFile(), reportFile()}) {
+        const platform::TextFiles::Result made = m_services.files.ensureExists(name);
+        if (!made.ok) {
+            m_startUpError = failure.arg(made.error);
+            return false;
+        }
+    }
+    const platform::TextFiles::Lines customers = m_services.files.readAll(customerFile());
+    if (!customers.ok) {
+        m_startUpError = failure.arg(customers.error);
+        return false;
+    }
+    // One list for all 18 combos: filled once, then attached.
+    m_customers->setStringList(customers.lines);
+    for (int k = 1; k <= kTables; ++k)
+        combo(k)->setSharedList(m_customers);
+    return true;
+}
+
+void Form1::Combo_GotFocus(int table)
+{
+    for (int seat = 1; seat <= kSeats; ++seat)
+        seatLabel(table, seat)->show();
+    tableButton(table)->show();
+    minuteCounter(table)->show();
+    minuteCounter(table)->setCaption(QStringLiteral("0"));
+}
+
+void Form1::Combo_LostFocus(int table)
+{
+    if (!combo(table)->text().isEmpty())
+        return;
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        if (!seatLabel(table, seat)->caption().isEmpty())
+            return;
+    }
+    for (int seat = 1; seat <= kSeats; ++seat)
+        seatLabel(table, seat)->hide();
+    // The press that took the focus from the combo may have given it to this very button.
+    // Hidden with the focus, it would hand the focus on to the next table's combo and open
+    // that table as well; without it the press simply ends on a closed panel.
+    if (tableButton(table)->hasFocus())
+        tableButton(table)->clearFocus();
+    tableButton(table)->hide();
+    minuteCounter(table)->hide();
+}
+
+void Form1::Command_Click(int n)
+{
+    if (n >= 1 && n <= kTables) {
+        currentTable()->setCaption(QString::number(n));
+        m_navigator->openOrderSheet(n);
+        return;
+    }
+    switch (n) {
+    case 19:
+        m_navigator->openAttendance();
+        break;
+    case 20:
+        m_navigator->openRegistrationIndex();
+        break;
+    case 21:
+        m_navigator->openDailyReport();
+        break;
+    case 22:
+        m_navigator->openBrowser();
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::Timer1_Timer()
+{
+}
+
+void Form1::Timer2_Timer()
+{
+}
+
+} // namespace floor_board

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Services.h"
+
+#include <array>
+
+class QStringListModel;
+
+namespace platform {
+
+class Label;
+class CommandButton;
+class ComboBox;
+class TextBox;
+class Shape;
+class Timer;
+} // namespace platform
+
+namespace floor_board {
+
+class FloorNavigator;
+
+// The floor board: the start-up window and hub of the business day. Its controls hold the
+// floor state for the whole run (who sits where, who waits, the customers, the current table
+// and the day totals); nothing of it is saved.
+class Form1 : public platform::Form
+{
+    Q_OBJECT
+public:
+    static constexpr int kTables = 18;
+    static constexpr int kSeats = 5;
+    static constexpr int kSlots = 30;
+
+    static QString staffFile() { return QStringLiteral("hito.txt"); }
+    static QString customerFile() { return QStringLiteral("tokui.txt"); }
+    static QString reportFile() { return QStringLiteral("nipou.txt"); }
+
+    Form1(platform::Services services, FloorNavigator *navigator = nullptr);
+    ~Form1() override;
+
+    // Controls by their given numbers: Label1..Label179 (155-158 do not exist),
+    // Command1..Command22, Combo1..Combo18, Shape1..Shape19.
+    platform::Label *label(int n) const;
+    platform::CommandButton *command(int n) const;
+    platform::ComboBox *combo(int table) const;
+    platform::Shape *shape(int n) const;
+    platform::TextBox *text1() const { return m_text1; }
+    platform::Timer *timer1() const { return m_timer1; }
+    platform::Timer *timer2() const { return m_timer2; }
+
+    // Roles.
+    platform::Label *seatLabel(int table, int seat) const { return label(56 + 5 * table + seat); }
+    platform::Label *minuteCounter(int table) const { return label(161 + table); }
+    platform::CommandButton *tableButton(int table) const { return command(table); }
+    platform::Label *slotName(int slot) const { return label(slot); }
+    platform::Label *waitingMinutes(int slot) const { return label(slot + 31); }
+    platform::Label *relayLabel() const { return label(31); }
+    platform::Label *currentTable() const { return label(152); }
+    platform::Label *daySubtotal() const { return label(159); }
+    platform::Label *dayTax() const { return label(160); }
+    platform::Label *dayTotal() const { return label(161); }
+
+    bool isTableOpen(int table) const;
+
+    // What went wrong at start-up, "" when the data files are in order.
+    QString startUpError() const { return m_startUpError; }
+
+    // The regular customers, one list that all 18 customer combos show.
+    QStringListModel *customerList() const { return m_customers; }
+
+    // Handlers.
+    void Combo_GotFocus(int table);
+    void Combo_LostFocus(int table);
+    void Command_Click(int n);
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+protected:
+    void Form_Load() override;
+
+private:
+    void buildTablePanels();
+    void buildWaitingList();
+    void buildRelayAndButtons();
+    void buildOffScreenLabels();
+    void setTabOrder();
+    platform::Label *addLabel(int n, const QRect &twipsGeometry);
+    bool prepareDataFiles();
+
+    platform::Services m_services;
+    FloorNavigator *m_navigator;
+    std::array<platform::Label *, 180> m_labels{};
+    std::array<platform::CommandButton *, 23> m_commands{};
+    std::array<platform::ComboBox *, kTables + 1> m_combos{};
+    std::array<platform::Shape *, 20> m_shapes{};
+    platform::TextBox *m_text1 = nullptr;
+    platform::Timer *m_timer1 = nullptr;
+    platform::Timer *m_timer2 = nullptr;
+    QStringListModel *m_customers = nullptr;
+    QString m_startUpError;
+};
+
+} // namespace floor_board

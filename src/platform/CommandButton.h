@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace platform {
+
+// A push button; a click gives it the focus before its click handler runs.
+class CommandButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    CommandButton(const QString &name, const QString &caption, QWidget *parent);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+};
+
+} // namespace platform

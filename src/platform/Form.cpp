@@ -1,0 +1,110 @@
+#include "platform/Form.h"
+
+#include "platform/CommandButton.h"
+#include "platform/Geometry.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace platform {
+
+Form::Form(const QString &name, int clientWidthTwips, int clientHeightTwips)
+    : QWidget(nullptr)
+{
+    setObjectName(name);
+    setFixedSize(twips(clientWidthTwips), twips(clientHeightTwips));
+    setCloseBox(false);
+}
+
+void Form::setCloseBox(bool offered)
+{
+    m_closeBox = offered;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::MSWindowsFixedSizeDialogHint;
+    if (offered)
+        flags |= Qt::WindowCloseButtonHint;
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    if (wasVisible)
+        show();
+}
+
+void Form::setBackColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Form::showForm()
+{
+    if (m_unloaded)
+        return;
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+        if (m_unloaded) // the load may end the screen
+            return;
+    }
+    show();
+    activateWindow();
+}
+
+void Form::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (m_loaded)
+        Form_Unload();
+    hide();
+    emit unloaded();
+    deleteLater();
+}
+
+bool Form::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_loaded && !m_unloaded)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (QScreen *s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeBox) {
+        event->ignore();
+        return;
+    }
+    event->ignore(); // unload() hides and deletes the window itself
+    unload();
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *focused = qobject_cast<CommandButton *>(focusWidget());
+        CommandButton *target = focused ? focused : m_defaultButton.data();
+        if (target && target->isVisible() && target->isEnabled()) {
+            target->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace platform

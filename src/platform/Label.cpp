@@ -1,0 +1,68 @@
+#include "platform/Label.h"
+
+#include <QMouseEvent>
+
+namespace platform {
+
+Label::Label(const QString &name, QWidget *parent)
+    : QLabel(parent)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setBackColor(const QColor &color)
+{
+    m_backColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Label::setForeColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Active, QPalette::WindowText, color);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, color);
+    setPalette(p);
+}
+
+void Label::setBordered(bool bordered)
+{
+    setFrameStyle(bordered ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+void Label::setCentred(bool centred)
+{
+    setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void Label::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    // Disabled widgets get no mouse events at all; a label hidden by an earlier handler
+    // of this same press must not act either.
+    if (click && isVisible() && isEnabled())
+        emit clicked();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The release that follows belongs to the click already delivered.
+    m_pressed = false;
+    QLabel::mouseDoubleClickEvent(event);
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/TextBox.h"
+
+#include <QFocusEvent>
+
+namespace platform {
+
+TextBox::TextBox(const QString &name, QWidget *parent)
+    : QLineEdit(parent)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TextBox::setBackColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+void TextBox::setCentred(bool centred)
+{
+    setAlignment(centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit gotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit lostFocus();
+}
+
+} // namespace platform

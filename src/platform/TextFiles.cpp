@@ -1,0 +1,157 @@
+#include "platform/TextFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr const char *kCodec = "windows-31j";
+
+QByteArray joinedLines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += TextFiles::encode(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+TextFiles::Result failure(const QString &name, const QString &reason)
+{
+    return {false, QStringLiteral("%1: %2").arg(name, reason)};
+}
+
+TextFiles::Result directoryFailure(const QString &name, const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return failure(name, QStringLiteral("同じ名前のフォルダーがあります"));
+    return {};
+}
+
+} // namespace
+
+TextFiles::TextFiles(const QDir &folder)
+    : m_folder(folder)
+{
+}
+
+QString TextFiles::path(const QString &name) const
+{
+    return m_folder.filePath(name);
+}
+
+QByteArray TextFiles::encode(const QString &text)
+{
+    QStringEncoder encoder(kCodec, QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+QString TextFiles::decode(const QByteArray &bytes)
+{
+    QStringDecoder decoder(kCodec, QStringConverter::Flag::Default);
+    return decoder.decode(bytes);
+}
+
+QStringList TextFiles::splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+TextFiles::Result TextFiles::ensureExists(const QString &name) const
+{
+    QFile file(path(name));
+    if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
+        return dir;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return failure(name, file.errorString());
+    file.close();
+    return {true, {}};
+}
+
+TextFiles::Lines TextFiles::readAll(const QString &name) const
+{
+    QFile file(path(name));
+    if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
+        return {{}, false, dir.error};
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, false, failure(name, file.errorString()).error};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, false, failure(name, file.errorString()).error};
+    return {splitLines(decode(bytes)), true, {}};
+}
+
+TextFiles::Result TextFiles::appendLine(const QString &name, const QString &line) const
+{
+    return appendLines(name, QStringList{line});
+}
+
+TextFiles::Result TextFiles::appendLines(const QString &name, const QStringList &lines) const
+{
+    QFile file(path(name));
+    if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
+        return dir;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return failure(name, file.errorString());
+    const QByteArray bytes = joinedLines(lines);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return failure(name, file.errorString());
+    if (::fsync(file.handle()) != 0)
+        return failure(name, QString::fromLocal8Bit(strerror(errno)));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return failure(name, file.errorString());
+    return {true, {}};
+}
+
+TextFiles::Result TextFiles::rewrite(const QString &name, const QStringList &lines) const
+{
+    QSaveFile file(path(name));
+    if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
+        return dir;
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(name, file.errorString());
+    const QByteArray bytes = joinedLines(lines);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return failure(name, file.errorString());
+    }
+    if (!file.commit())
+        return failure(name, file.errorString());
+    return {true, {}};
+}
+
+TextFiles::Result TextFiles::remove(const QString &name) const
+{
+    QFile file(path(name));
+    if (!file.exists())
+        return {true, {}};
+    if (!file.remove())
+        return failure(name, file.errorString());
+    return {true, {}};
+}
+
+} // namespace platform

@@ -1,0 +1,205 @@
+#include "platform/Application.h"
+#include "platform/ComboBox.h"
+#include "platform/CommandButton.h"
+#include "platform/Form.h"
+#include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/Timer.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+
+using namespace platform;
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { prepareApplication(); }
+    void geometryAndColours();
+    void labelClicks();
+    void comboNeverInsertsTypedText();
+    void sharedListLeavesTextEmpty();
+    void comboFocusEvents();
+    void enterPressesDefaultOrFocusedButton();
+    void timerIntervalZeroIsStopped();
+    void formLifecycle();
+};
+
+void TestControls::geometryAndColours()
+{
+    QCOMPARE(twips(12990), 866);
+    QCOMPARE(twipsRect(2160, 1080, 1155, 255), QRect(144, 72, 77, 17));
+    QCOMPARE(bgr(0xC0C0FF), QColor(255, 192, 192));
+    QCOMPARE(bgr(0xC00000), QColor(0, 0, 192));
+    QCOMPARE(bgr(0x00FF00), QColor(0, 255, 0));
+}
+
+void TestControls::labelClicks()
+{
+    Form form("FormT", 3000, 3000);
+    auto *label = new Label("Label1", &form);
+    label->setGeometry(0, 0, 80, 20);
+    form.showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy clicks(label, &Label::clicked);
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+
+    // press, release, double-click press, release: one click
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QTest::mouseClick(label, Qt::LeftButton);
+    const int afterDouble = clicks.count();
+    QTest::mousePress(label, Qt::LeftButton);
+    QTest::mouseRelease(label, Qt::LeftButton);
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QCOMPARE(clicks.count(), afterDouble + 1);
+
+    const int before = clicks.count();
+    label->setEnabled(false);
+    QTest::mouseClick(label, Qt::LeftButton);
+    label->setEnabled(true);
+    label->hide();
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(clicks.count(), before);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+}
+
+void TestControls::comboNeverInsertsTypedText()
+{
+    Form form("FormT", 3000, 3000);
+    auto *combo = new ComboBox("Combo1", &form);
+    QStringListModel model({"A", "B"});
+    combo->setSharedList(&model);
+    form.showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    combo->setFocus();
+    QTest::keyClicks(combo, "Bob");
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(combo->text(), "Bob");
+    QCOMPARE(model.stringList(), QStringList({"A", "B"}));
+    QCOMPARE(combo->count(), 2);
+    // typing the start of an item does not complete it
+    combo->setText("");
+    QTest::keyClicks(combo, "A");
+    QTest::keyClicks(combo, "x");
+    QCOMPARE(combo->text(), "Ax");
+}
+
+void TestControls::sharedListLeavesTextEmpty()
+{
+    Form form("FormT", 3000, 3000);
+    QStringListModel model({"first", "second"});
+    auto *a = new ComboBox("Combo1", &form);
+    auto *b = new ComboBox("Combo2", &form);
+    a->setSharedList(&model);
+    b->setSharedList(&model);
+    QCOMPARE(a->text(), "");
+    QCOMPARE(b->text(), "");
+    a->setCurrentIndex(1);
+    QCOMPARE(a->text(), "second");
+    QCOMPARE(b->text(), "");
+    QCOMPARE(b->count(), 2);
+}
+
+void TestControls::comboFocusEvents()
+{
+    Form form("FormT", 3000, 3000);
+    auto *combo = new ComboBox("Combo1", &form);
+    combo->setGeometry(0, 0, 100, 20);
+    auto *button = new CommandButton("Command1", "x", &form);
+    button->setGeometry(0, 40, 60, 30);
+    QStringListModel model({"a", "b"});
+    combo->setSharedList(&model);
+    form.showForm();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    button->setFocus();
+    QSignalSpy got(combo, &ComboBox::gotFocus);
+    QSignalSpy lost(combo, &ComboBox::lostFocus);
+
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+    QCOMPARE(got.count(), 1);
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    combo->hidePopup();
+    QCOMPARE(lost.count(), 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(got.count(), 1);
+}
+
+void TestControls::enterPressesDefaultOrFocusedButton()
+{
+    Form form("FormT", 3000, 3000);
+    auto *ok = new CommandButton("Command1", "OK(Enter)", &form);
+    auto *other = new CommandButton("Command2", "other", &form);
+    other->move(0, 40);
+    form.setDefaultButton(ok);
+    form.showForm();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy okClicks(ok, &QPushButton::clicked);
+    QSignalSpy otherClicks(other, &QPushButton::clicked);
+    form.setFocus();
+    QTest::keyClick(&form, Qt::Key_Return);
+    QCOMPARE(okClicks.count(), 1);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    QCOMPARE(otherClicks.count(), 1);
+    QCOMPARE(okClicks.count(), 1);
+}
+
+void TestControls::timerIntervalZeroIsStopped()
+{
+    QObject owner;
+    Timer timer("Timer1", &owner);
+    QSignalSpy ticks(&timer, &Timer::tick);
+    QCOMPARE(timer.interval(), 0);
+    timer.setInterval(1);
+    QTRY_VERIFY(ticks.count() > 0);
+    timer.setInterval(0);
+    QCoreApplication::processEvents();
+    const int stopped = ticks.count();
+    QTest::qWait(20);
+    QCOMPARE(ticks.count(), stopped);
+}
+
+class LoggingForm : public Form
+{
+public:
+    LoggingForm()
+        : Form("FormL", 1500, 1500)
+    {
+    }
+    QStringList log;
+
+protected:
+    void Form_Load() override { log << "load"; }
+    void Form_Unload() override { log << "unload"; }
+};
+
+void TestControls::formLifecycle()
+{
+    QPointer<LoggingForm> form = new LoggingForm;
+    QCOMPARE(form->size(), QSize(100, 100));
+    form->showForm();
+    form->hide();
+    form->showForm();
+    QCOMPARE(form->log, QStringList{"load"});
+    QVERIFY(!form->closeBox());
+    form->close(); // no close box: refused
+    QVERIFY(form->isVisible());
+    QSignalSpy unloaded(form.data(), &Form::unloaded);
+    form->unload();
+    QCOMPARE(unloaded.count(), 1);
+    QCOMPARE(form->log, QStringList({"load", "unload"}));
+    QVERIFY(!form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form.isNull());
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

@@ -1,0 +1,43 @@
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+TestEnvironment::TestEnvironment()
+    : m_previousDir(QDir::currentPath())
+{
+    QVERIFY2(m_dir.isValid(), "no temporary folder");
+    QDir(m_dir.path()).mkpath(QStringLiteral("config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configPath());
+    QDir::setCurrent(m_dir.path());
+    settings = std::make_unique<platform::SettingsStore>();
+    files = std::make_unique<platform::TextFiles>(QDir(m_dir.path()));
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    settings.reset();
+    QDir::setCurrent(m_previousDir);
+}
+
+void TestEnvironment::writeBytes(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(dataPath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write fixture %s", qPrintable(name));
+    file.write(bytes);
+}
+
+QByteArray TestEnvironment::readBytes(const QString &name) const
+{
+    QFile file(dataPath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+std::unique_ptr<platform::SettingsStore> TestEnvironment::freshStore() const
+{
+    return std::make_unique<platform::SettingsStore>();
+}
