@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class SettingsStore;
+}
+
+namespace registration {
+
+// The three menus in the settings store: menu m (1 drink, 2 meal, 3 other) in section
+// "save"m; slot k's item name under "myd"k and its unit price under "myd"(40+k). Values are
+// free text, read with "" for anything missing.
+class MenuCatalogue
+{
+public:
+    static constexpr int kMenus = 3;
+    static constexpr int kSlots = 40;
+    static constexpr int kKeys = 2 * kSlots;
+
+    static QString section(int menu) { return QStringLiteral("save%1").arg(menu); }
+    static QString key(int n) { return QStringLiteral("myd%1").arg(n); }
+
+    explicit MenuCatalogue(platform::SettingsStore &store)
+        : m_store(store)
+    {
+    }
+
+    // Key n = 1..80 of menu m.
+    QString value(int menu, int n) const;
+    void setValue(int menu, int n, const QString &text);
+
+    QString itemName(int menu, int slot) const { return value(menu, slot); }
+    QString unitPrice(int menu, int slot) const { return value(menu, kSlots + slot); }
+
+private:
+    platform::SettingsStore &m_store;
+};
+
+} // namespace registration
