@@ -3,9 +3,11 @@
 #include "floor/FloorNavigator.h"
 #include "floor/Form1.h"
 #include "platform/Services.h"
+#include "settlement/Form10.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace app {
@@ -16,7 +18,9 @@ class App : public QObject, public floor_board::FloorNavigator
 {
     Q_OBJECT
 public:
-    explicit App(platform::Services services);
+    // endProgram ends the run at day close; by default it leaves the event loop, so that
+    // main() returns. Tests hand in their own to keep the test process alive.
+    explicit App(platform::Services services, std::function<void()> endProgram = {});
     ~App() override;
 
     // Creates and shows the floor board; false when start-up failed (the user has been told).
@@ -24,10 +28,15 @@ public:
 
     floor_board::Form1 *floorBoard() const { return m_form1; }
     platform::Services &services() { return m_services; }
+    settlement::Form10 *dailyReport() const { return m_dailyReport; }
+
+    void openDailyReport() override;
 
 private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_form1;
+    std::function<void()> m_endProgram;
+    QPointer<settlement::Form10> m_dailyReport;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
 
@@ -16,7 +17,8 @@ int main(int argc, char *argv[])
     platform::TextFiles files;
     platform::DialogMessageBox messages;
     platform::SystemClock clock;
-    app::App app({settings, files, messages, clock});
+    platform::SystemPrinter printer(QApplication::applicationName());
+    app::App app({settings, files, messages, clock, printer});
     if (!app.start())
         return 1;
     return application.exec();

@@ -38,6 +38,9 @@ public:
 
     void setBackColor(const QColor &color);
 
+    // For a screen that opens where the window system places new windows, not centred.
+    void leavePlacementToWindowSystem() { m_centred = true; }
+
 signals:
     void unloaded();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
@@ -11,7 +12,8 @@
 #include <memory>
 
 // A fresh place for one test: a temporary folder that is the current directory and holds the
-// config folder of the real settings store, with a scripted message box and a settable clock.
+// config folder of the real settings store, with a scripted message box, a settable clock and
+// a recording printer.
 class TestEnvironment
 {
 public:
@@ -31,10 +33,11 @@ public:
 
     platform::ScriptedMessageBox messages;
     platform::SettableClock clock;
+    platform::RecordingPrinter printer;
     std::unique_ptr<platform::SettingsStore> settings;
     std::unique_ptr<platform::TextFiles> files;
 
-    platform::Services services() { return {*settings, *files, messages, clock}; }
+    platform::Services services() { return {*settings, *files, messages, clock, printer}; }
 
 private:
     QTemporaryDir m_dir;

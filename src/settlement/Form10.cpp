@@ -1,0 +1,139 @@
+#include "settlement/Form10.h"
+
+#include "floor/Form1.h"
+#include "platform/Clock.h"
+#include "platform/CommandButton.h"
+#include "platform/DateTimeText.h"
+#include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/MessageBox.h"
+#include "platform/Printer.h"
+#include "platform/TextFiles.h"
+#include "settlement/ReportLines.h"
+
+#include <QListView>
+#include <QStringListModel>
+
+namespace settlement {
+
+using floor_board::Form1;
+using platform::twipsRect;
+
+namespace {
+
+constexpr double kReportPoints = 11;
+
+QString printFailure()
+{
+    return QStringLiteral("印刷に失敗しました。プリンターを確認してください");
+}
+
+} // namespace
+
+Form10::Form10(platform::Services services, Form1 *floorBoard, std::function<void()> endProgram)
+    : platform::Form(QStringLiteral("Form10"), 4425, 6705)
+    , m_services(services)
+    , m_floorBoard(floorBoard)
+    , m_endProgram(std::move(endProgram))
+    , m_lines(new QStringListModel(this))
+{
+    setCaption(QStringLiteral("日報表示"));
+    setBackColor(platform::bgr(0x808080));
+    leavePlacementToWindowSystem();
+
+    m_list1 = new QListView(this);
+    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setGeometry(twipsRect(300, 360, 3675, 5460));
+    m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A whole day's report may run to many thousands of lines: one row height for all keeps
+    // the listing as cheap as reading the file.
+    m_list1->setUniformItemSizes(true);
+    m_list1->setModel(m_lines);
+
+    m_command1 = new platform::CommandButton(QStringLiteral("Command1"), QStringLiteral("プリント実行後終了"), this);
+    m_command1->setGeometry(twipsRect(300, 6060, 1875, 435));
+    connect(m_command1, &QPushButton::clicked, this, &Form10::Command1_Click);
+
+    m_command2 = new platform::CommandButton(QStringLiteral("Command2"), QStringLiteral("プリントせずに終了"), this);
+    m_command2->setGeometry(twipsRect(2220, 6060, 1875, 435));
+    connect(m_command2, &QPushButton::clicked, this, &Form10::Command2_Click);
+
+    QWidget::setTabOrder(m_list1, m_command1);
+    QWidget::setTabOrder(m_command1, m_command2);
+}
+
+Form10::~Form10() = default;
+
+platform::CommandButton *Form10::command(int n) const
+{
+    return n == 1 ? m_command1 : n == 2 ? m_command2 : nullptr;
+}
+
+QStringList Form10::listedLines() const
+{
+    return m_lines->stringList();
+}
+
+void Form10::Form_Load()
+{
+    const QString report = Form1::reportFile();
+    const ReportLines::Figures dayTotals{m_floorBoard ? m_floorBoard->daySubtotal()->caption() : QString(),
+                                         m_floorBoard ? m_floorBoard->dayTax()->caption() : QString(),
+                                         m_floorBoard ? m_floorBoard->dayTotal()->caption() : QString()};
+    const QStringList block = ReportLines::dayTotalBlock(dayTotals, platform::DateTimeText::general(m_services.clock.now()));
+
+    const platform::TextFiles::Result appended = m_services.files.appendLines(report, block);
+    const platform::TextFiles::Lines read = m_services.files.readAll(report);
+    QStringList lines = read.lines;
+    // The day totals live only in memory: whatever happened to the file, they are listed, so
+    // that they can still be printed.
+    if (!read.ok || !appended.ok)
+        lines += block;
+    m_lines->setStringList(lines);
+    m_list1->setFocus(Qt::OtherFocusReason);
+
+    if (!appended.ok)
+        m_services.messages.inform(QStringLiteral("日報に集計結果を書き込めませんでした。\n%1").arg(appended.error));
+    if (!read.ok) {
+        m_keepReport = true;
+        m_services.messages.inform(QStringLiteral("日報を読み込めませんでした。日報のファイルは消さずに残します。\n%1").arg(read.error));
+    }
+}
+
+void Form10::Command1_Click()
+{
+    platform::Printer &printer = m_services.printer;
+    for (const QString &line : m_lines->stringList()) {
+        printer.setFontSize(kReportPoints);
+        if (!printer.printLine(line)) {
+            m_services.messages.inform(printFailure());
+            return;
+        }
+    }
+    if (!printer.endDocument() || !closeDay().isEmpty()) {
+        m_services.messages.inform(printFailure());
+        return;
+    }
+    m_endProgram();
+}
+
+void Form10::Command2_Click()
+{
+    if (const QString error = closeDay(); !error.isEmpty()) {
+        m_services.messages.inform(QStringLiteral("日報を消せませんでした。\n%1").arg(error));
+        return;
+    }
+    m_endProgram();
+}
+
+QString Form10::closeDay()
+{
+    if (m_floorBoard)
+        m_floorBoard->unload();
+    if (m_keepReport)
+        return QString();
+    const platform::TextFiles::Result removed = m_services.files.remove(Form1::reportFile());
+    return removed.ok ? QString() : removed.error;
+}
+
+} // namespace settlement

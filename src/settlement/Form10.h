@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Services.h"
+
+#include <QPointer>
+#include <functional>
+
+class QListView;
+class QStringListModel;
+
+namespace platform {
+class CommandButton;
+}
+
+namespace floor_board {
+class Form1;
+}
+
+namespace settlement {
+
+// The daily report display that closes the business day: on opening it writes the day totals
+// to the daily report and lists the whole report; either button closes the floor board,
+// deletes the report and ends the program, one of them after printing the list.
+class Form10 : public platform::Form
+{
+    Q_OBJECT
+public:
+    // endProgram ends the run; the display calls it as the very last step of day close.
+    Form10(platform::Services services, floor_board::Form1 *floorBoard, std::function<void()> endProgram);
+    ~Form10() override;
+
+    QListView *list1() const { return m_list1; }
+    platform::CommandButton *command(int n) const;
+    QStringList listedLines() const;
+
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void Form_Load() override;
+
+private:
+    // Closes the floor board and deletes the report; "" or what went wrong.
+    QString closeDay();
+
+    platform::Services m_services;
+    QPointer<floor_board::Form1> m_floorBoard;
+    std::function<void()> m_endProgram;
+    QListView *m_list1 = nullptr;
+    QStringListModel *m_lines = nullptr;
+    platform::CommandButton *m_command1 = nullptr;
+    platform::CommandButton *m_command2 = nullptr;
+    // Set when the report could not be read in full: then it was not listed, and day close
+    // must not delete what nobody has seen.
+    bool m_keepReport = false;
+};
+
+} // namespace settlement
