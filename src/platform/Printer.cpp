@@ -1,7 +1,6 @@
 #include "platform/Printer.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -21,8 +20,9 @@ struct SystemPrinter::Job
     qreal y = 0; // top of the next line on the current page, in device pixels
 };
 
-SystemPrinter::SystemPrinter(const QString &documentName)
+SystemPrinter::SystemPrinter(const QString &documentName, const QString &pdfFile)
     : m_documentName(documentName)
+    , m_pdfFile(pdfFile)
 {
 }
 
@@ -52,10 +52,14 @@ Printer::Result SystemPrinter::drop(const QString &error)
 
 Printer::Result SystemPrinter::begin()
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    const QPrinterInfo info = m_pdfFile.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
+    if (info.isNull() && m_pdfFile.isEmpty())
         return {false, QStringLiteral("既定のプリンターがありません。")};
     m_job = std::make_unique<Job>(info);
+    if (!m_pdfFile.isEmpty()) {
+        m_job->printer.setOutputFormat(QPrinter::PdfFormat);
+        m_job->printer.setOutputFileName(m_pdfFile);
+    }
     m_job->printer.setDocName(m_documentName);
     if (!m_job->painter.begin(&m_job->printer))
         return drop(QStringLiteral("プリンター「%1」で印刷を始められません。").arg(info.printerName()));
@@ -85,22 +89,13 @@ Printer::Result SystemPrinter::printLine(const QString &text)
     QList<QTextLine> rows;
     for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
         row.setLineWidth(page.width());
+        row.setLeadingIncluded(true); // rows a line spacing apart, as lines of text are
         row.setPosition(QPointF(0, 0));
         rows.append(row);
     }
     layout.endLayout();
 
-    if (rows.isEmpty()) { // an empty line still takes its room
-        const qreal height = QFontMetricsF(font, &printer).lineSpacing();
-        if (m_job->y > 0 && m_job->y + height > page.height()) {
-            if (!printer.newPage())
-                return drop(QStringLiteral("次のページに進めません。"));
-            m_job->y = 0;
-        }
-        m_job->y += height;
-        return {true, {}};
-    }
-    for (const QTextLine &row : rows) {
+    for (const QTextLine &row : rows) { // an empty line is one row too
         const qreal height = row.height();
         if (m_job->y > 0 && m_job->y + height > page.height()) {
             if (!printer.newPage())

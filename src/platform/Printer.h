@@ -35,8 +35,9 @@ public:
 class SystemPrinter final : public Printer
 {
 public:
-    // documentName is the job's title in the print queue.
-    explicit SystemPrinter(const QString &documentName = QString());
+    // documentName is the job's title in the print queue. With a pdfFile, each document is
+    // written to that file instead of the default printer: for tests of the page layout.
+    explicit SystemPrinter(const QString &documentName = QString(), const QString &pdfFile = QString());
     ~SystemPrinter() override;
 
     void setFontSize(double points) override;
@@ -49,6 +50,7 @@ private:
     Result drop(const QString &error);
 
     QString m_documentName;
+    QString m_pdfFile;
     double m_points = 0; // 0: the face's own size
     std::unique_ptr<Job> m_job;
 };

@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 #include "settlement/ReportLines.h"
 #include "support/TestEnvironment.h"
+#include "ExpectedFiles.h"
 
-#include <QFile>
 #include <QTest>
 
 using settlement::ReportLines::Figures;
@@ -11,14 +11,6 @@ namespace ReportLines = settlement::ReportLines;
 namespace {
 
 const QString kWhen = u"2026/12/12 18時00分00秒"_qs;
-
-QByteArray expected(const QString &name)
-{
-    QFile file(QFINDTESTDATA("../data/settlement/" + name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing expected file %s", qPrintable(name));
-    return file.readAll();
-}
 
 QStringList nineteen(QStringList captions)
 {
@@ -65,7 +57,7 @@ void TestReportLines::receipt()
 
     const QStringList lines = ReportLines::receipt(customer, items, quantities, {figures[0], figures[1], figures[2]}, kWhen);
     QCOMPARE(lines.size(), 31);
-    QCOMPARE(lines.join(u'\n') + u'\n', QString::fromUtf8(expected(ref)));
+    QCOMPARE(lines.join(u'\n') + u'\n', QString::fromUtf8(expectedBytes(ref)));
 }
 
 void TestReportLines::fileEntries_data()
@@ -90,7 +82,7 @@ void TestReportLines::fileEntries()
     QFETCH(QString, ref);
     TestEnvironment env;
     QVERIFY(env.files->appendLines("nipou.txt", lines));
-    QCOMPARE(env.readBytes("nipou.txt"), expected(ref));
+    QCOMPARE(env.readBytes("nipou.txt"), expectedBytes(ref));
     QCOMPARE(env.files->readAll("nipou.txt").lines, lines);
 }
 
