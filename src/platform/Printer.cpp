@@ -8,6 +8,16 @@
 
 namespace platform {
 
+Printer::Result Printer::printDocument(const QStringList &lines, double points)
+{
+    for (const QString &line : lines) {
+        setFontSize(points);
+        if (Result printed = printLine(line); !printed)
+            return printed;
+    }
+    return endDocument();
+}
+
 struct SystemPrinter::Job
 {
     explicit Job(const QPrinterInfo &info)

@@ -27,6 +27,9 @@ public:
     virtual Result printLine(const QString &text) = 0;
     // Sends the document to the printer. Without a printed line there is nothing to send.
     virtual Result endDocument() = 0;
+
+    // One whole document: each line at this size, then the end; stops at the first failure.
+    Result printDocument(const QStringList &lines, double points);
 };
 
 // The real one: Qt Print Support on the system's default printer, in the default font face.

@@ -102,15 +102,7 @@ void Form10::Form_Load()
 
 void Form10::Command1_Click()
 {
-    platform::Printer &printer = m_services.printer;
-    for (const QString &line : m_lines->stringList()) {
-        printer.setFontSize(kReportPoints);
-        if (!printer.printLine(line)) {
-            m_services.messages.inform(printFailure());
-            return;
-        }
-    }
-    if (!printer.endDocument() || !closeDay().isEmpty()) {
+    if (!m_services.printer.printDocument(m_lines->stringList(), kReportPoints) || !closeDay().isEmpty()) {
         m_services.messages.inform(printFailure());
         return;
     }

@@ -29,8 +29,6 @@ private:
     // Two and a half pages' worth of lines at 11 points on this printer's paper, with an empty
     // line and one line far wider than the paper among them.
     static QStringList longReport(QPrinter &paper);
-    // "" or what failed.
-    static QString printDocument(platform::SystemPrinter &printer, const QStringList &lines, double points);
     static QString run(const QString &program, const QStringList &arguments);
     static int pages(const QString &pdf);
     // Where cups-pdf puts this user's jobs.
@@ -63,16 +61,6 @@ QStringList TestRealPrinter::longReport(QPrinter &paper)
     return report;
 }
 
-QString TestRealPrinter::printDocument(platform::SystemPrinter &printer, const QStringList &lines, double points)
-{
-    printer.setFontSize(points);
-    for (const QString &line : lines) {
-        if (const platform::Printer::Result printed = printer.printLine(line); !printed)
-            return printed.error;
-    }
-    return printer.endDocument().error;
-}
-
 QString TestRealPrinter::run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -96,8 +84,8 @@ void TestRealPrinter::layoutOnPaper()
     const QStringList report = longReport(paper);
 
     platform::SystemPrinter printer(QString(), pdf);
-    const QString error = printDocument(printer, report, 11);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const platform::Printer::Result printed = printer.printDocument(report, 11);
+    QVERIFY2(printed.ok, qPrintable(printed.error));
     QCOMPARE(pages(pdf), 3);
 
     // Every line is there, in order: nothing is lost at a page break or cut off at the edge.
@@ -159,8 +147,8 @@ void TestRealPrinter::jobsReachTheDefaultPrinter()
     for (const auto &document : documents) {
         const QString title = "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
         platform::SystemPrinter printer(title);
-        const QString error = printDocument(printer, document.lines, document.points);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const platform::Printer::Result printed = printer.printDocument(document.lines, document.points);
+        QVERIFY2(printed.ok, qPrintable(printed.error));
         const QString pdf = waitForJob(cupsPdfFolder(), title);
         QVERIFY2(!pdf.isEmpty(), "no PDF job appeared");
         QCOMPARE(pages(pdf), document.pages);
