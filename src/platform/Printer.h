@@ -67,7 +67,6 @@ public:
     {
         QString text;
         double points = 0;
-        bool operator==(const Line &) const = default;
     };
     using Document = QList<Line>;
 

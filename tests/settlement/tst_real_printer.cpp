@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -151,8 +152,8 @@ void TestRealPrinter::jobsReachTheDefaultPrinter()
         QVERIFY2(printed.ok, qPrintable(printed.error));
         const QString pdf = waitForJob(cupsPdfFolder(), title);
         QVERIFY2(!pdf.isEmpty(), "no PDF job appeared");
+        const auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
         QCOMPARE(pages(pdf), document.pages);
-        QFile::remove(pdf);
     }
 }
 
