@@ -391,9 +391,10 @@ void Form1::SeatLabel_Click(int table, int seat)
 {
     platform::Label *seatName = seatLabel(table, seat);
     platform::Label *relay = relayLabel();
-    const bool seatFree = seatName->caption().isEmpty();
     const bool holding = !relay->caption().isEmpty();
-    if (holding == seatFree) // both hold a name, or neither: nothing is swapped or lost
+    const bool seated = !seatName->caption().isEmpty();
+    // Both hold a name, or neither: nothing is swapped and nothing is lost.
+    if (holding == seated)
         return;
     platform::Label *from = holding ? relay : seatName;
     platform::Label *to = holding ? seatName : relay;
