@@ -4,6 +4,7 @@
 #include "platform/Label.h"
 #include "platform/Timer.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitingListText.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -13,9 +14,7 @@ using floor_board::Form1;
 // Moves of names between the waiting list, the relay label and the seats, with minute ticks
 // in between, replayed as rows of (board before, clicks, board after).
 //
-// A waiting-list slot is written "[~]name[=minutes]": "~" for a greyed slot name label, "=12" for its
-// waiting minutes; "~" alone is a free and greyed slot. Slots after the last one listed are
-// free, enabled and without minutes. A seat is written "table.seat:name".
+// The waiting list is written as WaitingListText says; a seat as "table.seat:name".
 // Actions: "s1" clicks slot 1, "r" the relay label, "t3.2" seat 2 of table 3, "d3.2" double
 // clicks it, "tick" is one minute tick.
 class TestForm1Moves : public QObject
@@ -32,8 +31,6 @@ private slots:
     void minuteTickCountsEveryTableCounter();
 
 private:
-    void setWaiting(const QStringList &waiting);
-    QStringList waitingNow() const;
     void setSeats(const QStringList &seats);
     QStringList seatsNow() const;
     void act(const QString &action);
@@ -42,18 +39,6 @@ private:
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<Form1> m_form;
 };
-
-namespace {
-
-QStringList thirtyNames()
-{
-    QStringList names;
-    for (int i = 1; i <= Form1::kSlots; ++i)
-        names << QStringLiteral("N%1").arg(i);
-    return names;
-}
-
-} // namespace
 
 void TestForm1Moves::init()
 {
@@ -77,36 +62,6 @@ void TestForm1Moves::openTable(int table)
     // A customer name keeps the panel open when the focus moves on to the next table.
     QTest::mouseClick(m_form->combo(table)->lineEdit(), Qt::LeftButton);
     QTest::keyClicks(m_form->combo(table), QStringLiteral("Guest"));
-}
-
-void TestForm1Moves::setWaiting(const QStringList &waiting)
-{
-    for (int slot = 1; slot <= waiting.size(); ++slot) {
-        QString text = waiting[slot - 1];
-        const bool greyed = text.startsWith(u'~');
-        if (greyed)
-            text.remove(0, 1);
-        const qsizetype eq = text.lastIndexOf(u'=');
-        m_form->waitingMinutes(slot)->setCaption(eq >= 0 ? text.mid(eq + 1) : QString());
-        m_form->slotName(slot)->setCaption(eq >= 0 ? text.left(eq) : text);
-        m_form->slotName(slot)->setEnabled(!greyed);
-    }
-}
-
-QStringList TestForm1Moves::waitingNow() const
-{
-    QStringList waiting;
-    for (int slot = 1; slot <= Form1::kSlots; ++slot) {
-        QString text = m_form->slotName(slot)->caption();
-        if (!m_form->slotName(slot)->isEnabled())
-            text.prepend(u'~');
-        if (!m_form->waitingMinutes(slot)->caption().isEmpty())
-            text += u'=' + m_form->waitingMinutes(slot)->caption();
-        waiting << text;
-    }
-    while (!waiting.isEmpty() && waiting.last().isEmpty())
-        waiting.removeLast();
-    return waiting;
 }
 
 void TestForm1Moves::setSeats(const QStringList &seats)
@@ -221,14 +176,14 @@ void TestForm1Moves::moves()
 
     openTable(3);
     openTable(7);
-    setWaiting(waiting);
+    WaitingListText::set(*m_form, waiting);
     m_form->relayLabel()->setCaption(relay);
     setSeats(seats);
 
     for (const QString &action : actions)
         act(action);
 
-    QTEST(waitingNow(), "waitingAfter");
+    QTEST(WaitingListText::get(*m_form), "waitingAfter");
     QTEST(m_form->relayLabel()->caption(), "relayAfter");
     QTEST(seatsNow(), "seatsAfter");
     // No move takes the focus from the customer combo or touches the panels.
@@ -239,11 +194,11 @@ void TestForm1Moves::moves()
 
 void TestForm1Moves::emptyRelayAgainstAFullList()
 {
-    QStringList full = thirtyNames();
+    QStringList full = WaitingListText::thirtyNames();
     full[4].prepend(u'~');
-    setWaiting(full);
+    WaitingListText::set(*m_form, full);
     QTest::mouseClick(m_form->relayLabel(), Qt::LeftButton);
-    QCOMPARE(waitingNow(), full);
+    QCOMPARE(WaitingListText::get(*m_form), full);
     QCOMPARE(m_form->relayLabel()->caption(), "");
 }
 
