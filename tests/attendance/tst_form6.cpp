@@ -4,7 +4,7 @@
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
 #include "platform/Label.h"
-#include "platform/Timer.h"
+#include "support/FloorBoardFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitingListText.h"
 
@@ -46,10 +46,7 @@ private:
 void TestForm6::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_board = std::make_unique<Form1>(m_env->services());
-    m_board->showForm();
-    m_board->timer1()->setInterval(0);
-    m_board->timer2()->setInterval(0);
+    m_board = startFloorBoard(*m_env);
 }
 
 void TestForm6::cleanup()

@@ -2,7 +2,7 @@
 #include "platform/Application.h"
 #include "platform/Geometry.h"
 #include "platform/Label.h"
-#include "platform/Timer.h"
+#include "support/FloorBoardFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -33,10 +33,7 @@ private:
 void TestForm1Clock::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_form = std::make_unique<Form1>(m_env->services());
-    m_form->showForm();
-    m_form->timer1()->setInterval(0);
-    m_form->timer2()->setInterval(0);
+    m_form = startFloorBoard(*m_env);
 }
 
 void TestForm1Clock::cleanup()

@@ -2,7 +2,7 @@
 #include "platform/Application.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
-#include "platform/Timer.h"
+#include "support/FloorBoardFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitingListText.h"
 
@@ -43,12 +43,8 @@ private:
 void TestForm1Moves::init()
 {
     m_env = std::make_unique<TestEnvironment>();
-    m_form = std::make_unique<Form1>(m_env->services());
-    m_form->showForm();
+    m_form = startFloorBoard(*m_env);
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    // The ticks are the tests' to give.
-    m_form->timer1()->setInterval(0);
-    m_form->timer2()->setInterval(0);
 }
 
 void TestForm1Moves::cleanup()
