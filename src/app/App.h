@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attendance/Form6.h"
 #include "floor/FloorNavigator.h"
 #include "floor/Form1.h"
 #include "platform/Services.h"
@@ -23,11 +24,15 @@ public:
     bool start();
 
     floor_board::Form1 *floorBoard() const { return m_form1; }
+    attendance::Form6 *attendanceScreen() const { return m_attendance; }
+
+    void openAttendance() override;
     platform::Services &services() { return m_services; }
 
 private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_form1;
+    QPointer<attendance::Form6> m_attendance;
 };
 
 } // namespace app
