@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "floor/Form1.h"
+#include "platform/ComboBox.h"
+#include "platform/Label.h"
 
 namespace app {
 
@@ -11,6 +13,7 @@ App::App(platform::Services services)
 
 App::~App()
 {
+    delete m_orderSheet;
     delete m_form1;
 }
 
@@ -19,6 +22,16 @@ bool App::start()
     m_form1 = new floor_board::Form1(m_services, this);
     m_form1->showForm();
     return m_form1->startUpError().isEmpty();
+}
+
+void App::openOrderSheet(int table)
+{
+    // The sheet loads the current table's lines while it is shown; the customer's name is
+    // handed over afterwards and never stored.
+    m_form1->hide();
+    m_orderSheet = new order_sheet::Form2(m_services, m_form1);
+    m_orderSheet->showForm();
+    m_orderSheet->customerName()->setCaption(m_form1->combo(table)->text());
 }
 
 } // namespace app

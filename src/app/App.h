@@ -2,6 +2,7 @@
 
 #include "floor/FloorNavigator.h"
 #include "floor/Form1.h"
+#include "order_sheet/Form2.h"
 #include "platform/Services.h"
 
 #include <QObject>
@@ -24,10 +25,15 @@ public:
 
     floor_board::Form1 *floorBoard() const { return m_form1; }
     platform::Services &services() { return m_services; }
+    // The open order sheet, null while none is open.
+    order_sheet::Form2 *orderSheet() const { return m_orderSheet; }
+
+    void openOrderSheet(int table) override;
 
 private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_form1;
+    QPointer<order_sheet::Form2> m_orderSheet;
 };
 
 } // namespace app
