@@ -55,6 +55,8 @@ private slots:
     void taxRateIsOneForAllTables();
     void quantityClicks_data();
     void quantityClicks();
+    void tabKeyOrder_data();
+    void tabKeyOrder();
     void keysNeitherCloseNorSettle_data();
     void keysNeitherCloseNorSettle();
     void clicksOnPlainLabelsChangeNothing();
@@ -352,6 +354,37 @@ void TestForm2::quantityClicks()
     QCOMPARE(sheet->quantityLabel(line + 1)->caption(), "7");
     QCOMPARE(sheet->subtotal()->caption(), "100");
     QVERIFY(f.env.messages.shown().isEmpty());
+}
+
+void TestForm2::tabKeyOrder_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("tabs to the first menu button") << 0 << "SSTab1" << "Command1";
+    QTest::newRow("menu buttons in order") << 0 << "Command20" << "Command21";
+    QTest::newRow("past the hidden tabs") << 0 << "Command40" << "Command121";
+    QTest::newRow("meal tab") << 1 << "SSTab1" << "Command41";
+    QTest::newRow("other tab") << 2 << "Command120" << "Command121";
+    QTest::newRow("plus buttons to Ok") << 0 << "Command139" << "Command140";
+    QTest::newRow("Ok to settle") << 0 << "Command140" << "Command141";
+    QTest::newRow("settle to tax rate") << 0 << "Command141" << "Text1";
+}
+
+void TestForm2::tabKeyOrder()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    SheetFixture f;
+    Form2 *sheet = f.open("3");
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    sheet->ssTab1()->setCurrentIndex(tab);
+    sheet->findChild<QWidget *>(from)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused == sheet->ssTab1()->tabBar() ? sheet->ssTab1()->objectName() : focused->objectName(), to);
 }
 
 void TestForm2::keysNeitherCloseNorSettle_data()
