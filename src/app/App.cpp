@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "floor/Form1.h"
+#include "platform/ComboBox.h"
+#include "platform/Label.h"
 
 namespace app {
 
@@ -12,6 +14,7 @@ App::App(platform::Services services)
 App::~App()
 {
     delete m_attendance;
+    delete m_orderSheet;
     delete m_form1;
 }
 
@@ -29,6 +32,16 @@ void App::openAttendance()
     m_form1->hide();
     m_attendance = new attendance::Form6(m_services, m_form1);
     m_attendance->showForm();
+}
+
+void App::openOrderSheet(int table)
+{
+    // The sheet loads the current table's lines while it is shown; the customer's name is
+    // handed over afterwards and never stored.
+    m_form1->hide();
+    m_orderSheet = new order_sheet::Form2(m_services, m_form1);
+    m_orderSheet->showForm();
+    m_orderSheet->customerName()->setCaption(m_form1->combo(table)->text());
 }
 
 } // namespace app

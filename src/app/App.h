@@ -3,11 +3,11 @@
 #include "attendance/Form6.h"
 #include "floor/FloorNavigator.h"
 #include "floor/Form1.h"
+#include "order_sheet/Form2.h"
 #include "platform/Services.h"
 
 #include <QObject>
 #include <QPointer>
-#include <memory>
 
 namespace app {
 
@@ -23,16 +23,22 @@ public:
     // Creates and shows the floor board; false when start-up failed (the user has been told).
     bool start();
 
+    platform::Services &services() { return m_services; }
+
+    // The screens, null while they are not open.
     floor_board::Form1 *floorBoard() const { return m_form1; }
     attendance::Form6 *attendanceScreen() const { return m_attendance; }
+    order_sheet::Form2 *orderSheet() const { return m_orderSheet; }
 
+    // Where the floor board's buttons lead.
+    void openOrderSheet(int table) override;
     void openAttendance() override;
-    platform::Services &services() { return m_services; }
 
 private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_form1;
     QPointer<attendance::Form6> m_attendance;
+    QPointer<order_sheet::Form2> m_orderSheet;
 };
 
 } // namespace app
