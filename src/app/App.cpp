@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "floor/Form1.h"
+#include "platform/ComboBox.h"
+#include "platform/Label.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +16,8 @@ App::App(platform::Services services, std::function<void()> endProgram)
 
 App::~App()
 {
+    delete m_attendance;
+    delete m_orderSheet;
     delete m_dailyReport;
     delete m_form1;
 }
@@ -23,6 +27,25 @@ bool App::start()
     m_form1 = new floor_board::Form1(m_services, this);
     m_form1->showForm();
     return m_form1->startUpError().isEmpty();
+}
+
+// The attendance screen is made afresh at each opening, so that it reads the staff list
+// anew; its "戻る" unloads it and shows the floor board again.
+void App::openAttendance()
+{
+    m_form1->hide();
+    m_attendance = new attendance::Form6(m_services, m_form1);
+    m_attendance->showForm();
+}
+
+void App::openOrderSheet(int table)
+{
+    // The sheet loads the current table's lines while it is shown; the customer's name is
+    // handed over afterwards and never stored.
+    m_form1->hide();
+    m_orderSheet = new order_sheet::Form2(m_services, m_form1);
+    m_orderSheet->showForm();
+    m_orderSheet->customerName()->setCaption(m_form1->combo(table)->text());
 }
 
 void App::openDailyReport()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "attendance/Form6.h"
 #include "floor/FloorNavigator.h"
 #include "floor/Form1.h"
+#include "order_sheet/Form2.h"
 #include "platform/Services.h"
 #include "settlement/Form10.h"
 
@@ -26,15 +28,24 @@ public:
     // Creates and shows the floor board; false when start-up failed (the user has been told).
     bool start();
 
-    floor_board::Form1 *floorBoard() const { return m_form1; }
     platform::Services &services() { return m_services; }
+
+    // The screens, null while they are not open.
+    floor_board::Form1 *floorBoard() const { return m_form1; }
+    attendance::Form6 *attendanceScreen() const { return m_attendance; }
+    order_sheet::Form2 *orderSheet() const { return m_orderSheet; }
     settlement::Form10 *dailyReport() const { return m_dailyReport; }
 
+    // Where the floor board's buttons lead.
+    void openOrderSheet(int table) override;
+    void openAttendance() override;
     void openDailyReport() override;
 
 private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_form1;
+    QPointer<attendance::Form6> m_attendance;
+    QPointer<order_sheet::Form2> m_orderSheet;
     std::function<void()> m_endProgram;
     QPointer<settlement::Form10> m_dailyReport;
 };

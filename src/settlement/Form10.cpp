@@ -3,7 +3,7 @@
 #include "floor/Form1.h"
 #include "platform/Clock.h"
 #include "platform/CommandButton.h"
-#include "platform/DateTimeText.h"
+#include "platform/DateText.h"
 #include "platform/Geometry.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
@@ -80,7 +80,7 @@ void Form10::Form_Load()
     const ReportLines::Figures dayTotals{m_floorBoard ? m_floorBoard->daySubtotal()->caption() : QString(),
                                          m_floorBoard ? m_floorBoard->dayTax()->caption() : QString(),
                                          m_floorBoard ? m_floorBoard->dayTotal()->caption() : QString()};
-    const QStringList block = ReportLines::dayTotalBlock(dayTotals, platform::DateTimeText::general(m_services.clock.now()));
+    const QStringList block = ReportLines::dayTotalBlock(dayTotals, platform::DateText::generalDate(m_services.clock.now()));
 
     const platform::TextFiles::Result appended = m_services.files.appendLines(report, block);
     const platform::TextFiles::Lines read = m_services.files.readAll(report);
