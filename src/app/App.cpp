@@ -3,6 +3,7 @@
 #include "floor/Form1.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
+#include "settlement/Settlement.h"
 
 #include <QCoreApplication>
 
@@ -44,6 +45,7 @@ void App::openOrderSheet(int table)
     // handed over afterwards and never stored.
     m_form1->hide();
     m_orderSheet = new order_sheet::Form2(m_services, m_form1);
+    new settlement::Settlement(m_services, m_orderSheet); // "精算"; lives as long as the sheet
     m_orderSheet->showForm();
     m_orderSheet->customerName()->setCaption(m_form1->combo(table)->text());
 }

@@ -77,10 +77,13 @@ QStringList Form10::listedLines() const
 void Form10::Form_Load()
 {
     const QString report = Form1::reportFile();
-    const ReportLines::Figures dayTotals{m_floorBoard ? m_floorBoard->daySubtotal()->caption() : QString(),
-                                         m_floorBoard ? m_floorBoard->dayTax()->caption() : QString(),
-                                         m_floorBoard ? m_floorBoard->dayTotal()->caption() : QString()};
-    const QStringList block = ReportLines::dayTotalBlock(dayTotals, platform::DateText::generalDate(m_services.clock.now()));
+    const auto dayTotal = [this](platform::Label *(Form1::*role)() const) {
+        return m_floorBoard ? (m_floorBoard->*role)()->caption() : QString();
+    };
+    const ReportLines::Figures dayTotals{dayTotal(&Form1::daySubtotal), dayTotal(&Form1::dayTax),
+                                         dayTotal(&Form1::dayTotal)};
+    const QStringList block =
+        ReportLines::dayTotalBlock(dayTotals, platform::DateText::generalDate(m_services.clock.now()));
 
     const platform::TextFiles::Result appended = m_services.files.appendLines(report, block);
     const platform::TextFiles::Lines read = m_services.files.readAll(report);
@@ -96,7 +99,8 @@ void Form10::Form_Load()
         m_services.messages.inform(QStringLiteral("日報に集計結果を書き込めませんでした。\n%1").arg(appended.error));
     if (!read.ok) {
         m_keepReport = true;
-        m_services.messages.inform(QStringLiteral("日報を読み込めませんでした。日報のファイルは消さずに残します。\n%1").arg(read.error));
+        m_services.messages.inform(
+            QStringLiteral("日報を読み込めませんでした。日報のファイルは消さずに残します。\n%1").arg(read.error));
     }
 }
 

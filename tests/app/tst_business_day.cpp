@@ -1,12 +1,22 @@
 #include "app/App.h"
 #include "platform/Application.h"
+#include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
+#include "platform/Label.h"
+#include "platform/TabControl.h"
+#include "platform/TextBox.h"
+#include "registration/MenuCatalogue.h"
 #include "settlement/Form10.h"
 #include "support/TestEnvironment.h"
+#include "support/ExpectedFiles.h"
 
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
+using order_sheet::Form2;
+using platform::MessageBox;
 using platform::RecordingPrinter;
 
 // A business day through the program as main() builds it, over scripted services: tables
@@ -16,9 +26,136 @@ class TestBusinessDay : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { platform::prepareApplication(); }
+    void twoBillsSettledThenTheDayClosed();
     void closingADayWithoutSettlement();
     void dayCloseEndsTheEventLoop();
 };
+
+namespace {
+
+Form2 *openTable(app::App &app, int table, const QString &customer)
+{
+    floor_board::Form1 *floor = app.floorBoard();
+    if (!QTest::qWaitForWindowActive(floor))
+        qWarning("the floor board is not active");
+    QTest::mouseClick(floor->combo(table)->lineEdit(), Qt::LeftButton);
+    if (!customer.isEmpty())
+        floor->combo(table)->setText(customer);
+    QTest::mouseClick(floor->tableButton(table), Qt::LeftButton);
+    Form2 *sheet = app.orderSheet();
+    if (sheet && !QTest::qWaitForWindowActive(sheet))
+        qWarning("the order sheet is not active");
+    return sheet;
+}
+
+void press(Form2 *sheet, int tab, int button)
+{
+    QTabBar *tabs = sheet->ssTab1()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    QTest::mouseClick(sheet->menuButton(button), Qt::LeftButton);
+}
+
+void typeRate(Form2 *sheet, const QString &rate)
+{
+    QTest::mouseClick(sheet->taxRate(), Qt::LeftButton);
+    sheet->taxRate()->selectAll();
+    QTest::keyClicks(sheet->taxRate(), rate);
+}
+
+} // namespace
+
+// Two tables settled, one of them looked at first, then the day closed with its report
+// printed: the records, the day totals and the block exact to the last digit.
+void TestBusinessDay::twoBillsSettledThenTheDayClosed()
+{
+    TestEnvironment env;
+    {
+        registration::MenuCatalogue catalogue(*env.settings);
+        catalogue.setValue(1, 1, u"生ビール"_qs);
+        catalogue.setValue(1, 41, "480");
+        catalogue.setValue(1, 2, u"ボトル"_qs);
+        catalogue.setValue(1, 42, "1500");
+        catalogue.setValue(2, 1, u"刺身盛り合わせ"_qs);
+        catalogue.setValue(2, 41, "1234");
+        QVERIFY(env.settings->save());
+    }
+    int ended = 0;
+    app::App app(env.services(), [&] { ++ended; });
+    QVERIFY(app.start());
+
+    // Table 3 orders, closes its sheet, and later opens it again to pay.
+    Form2 *sheet = openTable(app, 3, u"山田"_qs);
+    QVERIFY(sheet);
+    press(sheet, 1, 41);
+    typeRate(sheet, "8");
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(!app.orderSheet());
+    sheet = openTable(app, 3, u"山田"_qs);
+    QCOMPARE(sheet->itemLabel(1)->caption(), u"刺身盛り合わせ"_qs);
+
+    // A look at the figures first (Cancel), then the settlement with a receipt.
+    env.messages.setNextAnswers({MessageBox::Answer::Cancel});
+    QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
+    QCOMPARE(sheet->subtotal()->caption(), "1234");
+    QCOMPARE(sheet->total()->caption(), "1332.72");
+    QCOMPARE(sheet->taxAmount()->caption(), "98.72");
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(env.readBytes("nipou.txt"), QByteArray());
+
+    env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
+    QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
+    QTRY_VERIFY(!app.orderSheet());
+    QVERIFY(app.floorBoard()->isVisible());
+    QCOMPARE(env.printer.documents().size(), 1);
+    QCOMPARE(RecordingPrinter::texts(env.printer.documents().first()).first(), u"山田 様"_qs);
+    QCOMPARE(env.readBytes("nipou.txt"), expectedBytes("settlement/record_tax_8.ref"));
+    QCOMPARE(app.floorBoard()->combo(3)->text(), "");
+
+    // Table 5: three beers and two bottles at 10 %, settled without a receipt.
+    sheet = openTable(app, 5, u"佐藤"_qs);
+    press(sheet, 0, 1);
+    press(sheet, 0, 2);
+    QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
+    QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
+    QTest::mouseClick(sheet->plusButton(2), Qt::LeftButton);
+    typeRate(sheet, "10");
+    env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Cancel});
+    QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
+    QTRY_VERIFY(!app.orderSheet());
+    QCOMPARE(env.printer.documents().size(), 1);
+    const QByteArray records = expectedBytes("settlement/record_tax_8.ref") + expectedBytes("settlement/record_two_lines_10.ref");
+    QCOMPARE(env.readBytes("nipou.txt"), records);
+    floor_board::Form1 *floor = app.floorBoard();
+    QCOMPARE(floor->daySubtotal()->caption(), "5674");
+    QCOMPARE(floor->dayTax()->caption(), "542.72");
+    QCOMPARE(floor->dayTotal()->caption(), "6216.72");
+
+    // Table 3 opens empty again, with an empty totals block.
+    sheet = openTable(app, 3, QString());
+    for (int n = 2; n <= 58; ++n)
+        QCOMPARE(sheet->label(n)->caption(), "");
+    QCOMPARE(sheet->subtotal()->caption(), "");
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(!app.orderSheet());
+
+    // Closing time.
+    QTest::mouseClick(floor->command(21), Qt::LeftButton);
+    QVERIFY(!floor->isVisible());
+    settlement::Form10 *report = app.dailyReport();
+    QVERIFY(report && report->isVisible());
+    const QByteArray day = records + expectedBytes("settlement/block_two_settlements.ref");
+    QCOMPARE(env.readBytes("nipou.txt"), day);
+    QCOMPARE(report->listedLines(), platform::TextFiles::splitLines(platform::TextFiles::decode(day)));
+
+    QTest::mouseClick(report->command(1), Qt::LeftButton);
+    QCOMPARE(env.printer.documents().size(), 2);
+    QCOMPARE(RecordingPrinter::texts(env.printer.documents().last()), report->listedLines());
+    QVERIFY(!QFile::exists(env.dataPath("nipou.txt")));
+    QCOMPARE(ended, 1);
+    const QString settle = u"精算処理をしますか？"_qs, print = u"プリントしますか？"_qs;
+    QCOMPARE(env.messages.texts(), (QStringList{settle, settle, print, settle, print})); // questions only
+    QTRY_VERIFY(!app.floorBoard());
+}
 
 void TestBusinessDay::closingADayWithoutSettlement()
 {

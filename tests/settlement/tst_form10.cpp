@@ -6,7 +6,7 @@
 #include "platform/TextFiles.h"
 #include "settlement/Form10.h"
 #include "support/TestEnvironment.h"
-#include "ExpectedFiles.h"
+#include "support/ExpectedFiles.h"
 
 #include <QListView>
 #include <QPointer>
@@ -104,10 +104,10 @@ void TestForm10::openingWritesDayTotalsAndLists_data()
     QTest::addColumn<QStringList>("dayTotals");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("a day without settlement") << QByteArray() << QStringList() << expectedBytes("block_no_settlement.ref");
-    const QByteArray records = expectedBytes("record_tax_8.ref") + expectedBytes("record_no_name_no_lines.ref");
+    QTest::newRow("a day without settlement") << QByteArray() << QStringList() << expectedBytes("settlement/block_no_settlement.ref");
+    const QByteArray records = expectedBytes("settlement/record_tax_8.ref") + expectedBytes("settlement/record_no_name_no_lines.ref");
     QTest::newRow("records of this and an earlier run stay in front")
-        << records << QStringList{"5674", "542.72", "6216.72"} << records + expectedBytes("block_two_settlements.ref");
+        << records << QStringList{"5674", "542.72", "6216.72"} << records + expectedBytes("settlement/block_two_settlements.ref");
 }
 
 void TestForm10::openingWritesDayTotalsAndLists()
@@ -135,7 +135,7 @@ void TestForm10::dayClose_data()
 void TestForm10::dayClose()
 {
     QFETCH(int, button);
-    DayClose day(expectedBytes("record_tax_8.ref"), {"1234", "98.72", "1332.72"});
+    DayClose day(expectedBytes("settlement/record_tax_8.ref"), {"1234", "98.72", "1332.72"});
     day.form->showForm();
     const QStringList listed = day.form->listedLines();
 
@@ -169,7 +169,7 @@ void TestForm10::failedPrintKeepsTheDayOpen()
 {
     QFETCH(RecordingPrinter::Fault, fault);
     QFETCH(int, then);
-    DayClose day(expectedBytes("record_tax_8.ref"), {"1234", "98.72", "1332.72"});
+    DayClose day(expectedBytes("settlement/record_tax_8.ref"), {"1234", "98.72", "1332.72"});
     day.form->showForm();
     const QByteArray report = day.env.readBytes("nipou.txt");
     const QStringList listed = day.form->listedLines();

@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 #include "settlement/ReportLines.h"
 #include "support/TestEnvironment.h"
-#include "ExpectedFiles.h"
+#include "support/ExpectedFiles.h"
 
 #include <QTest>
 
@@ -57,7 +57,7 @@ void TestReportLines::receipt()
 
     const QStringList lines = ReportLines::receipt(customer, items, quantities, {figures[0], figures[1], figures[2]}, kWhen);
     QCOMPARE(lines.size(), 31);
-    QCOMPARE(lines.join(u'\n') + u'\n', QString::fromUtf8(expectedBytes(ref)));
+    QCOMPARE(lines.join(u'\n') + u'\n', QString::fromUtf8(expectedBytes("settlement/" + ref)));
 }
 
 void TestReportLines::fileEntries_data()
@@ -82,7 +82,7 @@ void TestReportLines::fileEntries()
     QFETCH(QString, ref);
     TestEnvironment env;
     QVERIFY(env.files->appendLines("nipou.txt", lines));
-    QCOMPARE(env.readBytes("nipou.txt"), expectedBytes(ref));
+    QCOMPARE(env.readBytes("nipou.txt"), expectedBytes("settlement/" + ref));
     QCOMPARE(env.files->readAll("nipou.txt").lines, lines);
 }
 

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QTest>
 
-// The small expected files of tests/data/settlement, as bytes.
+// A small expected file under tests/data, as bytes: expectedBytes("settlement/x.ref").
 inline QByteArray expectedBytes(const QString &name)
 {
-    QFile file(QFINDTESTDATA("../data/settlement/" + name));
+    QFile file(QFINDTESTDATA("../data/" + name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing expected file %s", qPrintable(name));
     return file.readAll();

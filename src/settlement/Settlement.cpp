@@ -1,0 +1,160 @@
+#include "settlement/Settlement.h"
+
+#include "floor/Form1.h"
+#include "order_sheet/Form2.h"
+#include "order_sheet/OrderStore.h"
+#include "platform/Clock.h"
+#include "platform/ComboBox.h"
+#include "platform/CommandButton.h"
+#include "platform/DateText.h"
+#include "platform/Label.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberText.h"
+#include "platform/Printer.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextBox.h"
+#include "platform/TextFiles.h"
+#include "settlement/ReportLines.h"
+
+#include <optional>
+
+namespace settlement {
+
+using order_sheet::Form2;
+using order_sheet::OrderStore;
+using platform::NumberText::read;
+using platform::NumberText::write;
+
+namespace {
+
+constexpr double kReceiptPoints = 12;
+
+// A bill's figures as the sheet shows them, and the day totals they lead to; nothing when a
+// number on the sheet or a result lies beyond what can be computed.
+struct Bill
+{
+    QString subtotal;
+    QString total;
+    QString tax;
+    QString daySubtotal;
+    QString dayTax;
+    QString dayTotal;
+};
+
+// "" when either is beyond range or the sum is.
+QString sum(const QString &a, const QString &b)
+{
+    const std::optional<double> x = read(a), y = read(b);
+    return x && y ? write(*x + *y) : QString();
+}
+
+std::optional<Bill> reckon(const Form2 &sheet, const floor_board::Form1 &floor)
+{
+    double s = 0;
+    for (int i = 1; i <= Form2::kLines; ++i) {
+        const std::optional<double> q = read(sheet.quantityLabel(i)->caption());
+        const std::optional<double> p = read(sheet.priceLabel(i)->caption());
+        if (!q || !p)
+            return std::nullopt;
+        s += *q * *p;
+    }
+    Bill bill;
+    bill.subtotal = write(s); // "" when not finite
+    const std::optional<double> rate = read(sheet.taxRate()->text());
+    if (bill.subtotal.isEmpty() || !rate)
+        return std::nullopt;
+    // The total and the tax come from the subtotal as it is shown, at most 15 digits.
+    const double shown = read(bill.subtotal).value_or(0);
+    bill.total = write(*rate / 100 * shown + shown);
+    bill.tax = write(*rate / 100 * shown);
+    // Each day total is a running sum of its own figure, as shown.
+    bill.daySubtotal = sum(floor.daySubtotal()->caption(), bill.subtotal);
+    bill.dayTax = sum(floor.dayTax()->caption(), bill.tax);
+    bill.dayTotal = sum(floor.dayTotal()->caption(), bill.total);
+    for (const QString *figure : {&bill.total, &bill.tax, &bill.daySubtotal, &bill.dayTax, &bill.dayTotal}) {
+        if (figure->isEmpty())
+            return std::nullopt;
+    }
+    return bill;
+}
+
+} // namespace
+
+Settlement::Settlement(platform::Services services, Form2 *sheet)
+    : QObject(sheet)
+    , m_services(services)
+    , m_sheet(sheet)
+{
+    connect(sheet->settleButton(), &QPushButton::clicked, this, &Settlement::Command141_Click);
+}
+
+void Settlement::Command141_Click()
+{
+    Form2 *sheet = m_sheet;
+    floor_board::Form1 *floor = sheet ? sheet->floorBoard() : nullptr;
+    if (!sheet || !floor)
+        return;
+    platform::MessageBox &messages = m_services.messages;
+    using Answer = platform::MessageBox::Answer;
+
+    const std::optional<Bill> bill = reckon(*sheet, *floor);
+    if (!bill) {
+        messages.inform(QStringLiteral("金額が大きすぎて計算できません。\n数量、単価と税率を確かめてください。"));
+        return;
+    }
+    sheet->subtotal()->setCaption(bill->subtotal);
+    sheet->total()->setCaption(bill->total);
+    sheet->taxAmount()->setCaption(bill->tax);
+    const ReportLines::Figures figures{bill->subtotal, bill->tax, bill->total};
+
+    if (messages.ask(QStringLiteral("精算処理をしますか？"), QStringLiteral("精算処理確認")) != Answer::Ok)
+        return;
+    // Without its receipt the bill stays open, as after Cancel: the printer can be put right
+    // and the bill settled again, with or without a receipt.
+    if (messages.ask(QStringLiteral("プリントしますか？"), QStringLiteral("印刷確認")) == Answer::Ok
+        && !printReceipt(*sheet, figures)) {
+        messages.inform(QStringLiteral("印刷に失敗しました。プリンターを確認してください"));
+        return;
+    }
+    // On disk before anything is added or emptied: a bill is recorded, or it stays open.
+    const QStringList record = ReportLines::settlementRecord(sheet->customerName()->caption(), figures, now());
+    if (const platform::TextFiles::Result recorded = m_services.files.appendLines(floor_board::Form1::reportFile(), record);
+        !recorded) {
+        messages.inform(QStringLiteral("日報に書き込めなかったため、精算を中止しました。\n%1").arg(recorded.error));
+        return;
+    }
+
+    floor->daySubtotal()->setCaption(bill->daySubtotal);
+    floor->dayTax()->setCaption(bill->dayTax);
+    floor->dayTotal()->setCaption(bill->dayTotal);
+
+    for (int n = 2; n <= 1 + OrderStore::kValues; ++n)
+        sheet->label(n)->setCaption(QString());
+
+    if (const std::optional<int> table = OrderStore::tableOf(floor->currentTable()->caption())) {
+        floor->combo(*table)->setText(QString());
+        m_services.settings.deleteSection(OrderStore::section(*table));
+    }
+    // Closing saves the emptied lines and the tax rate, with the deletion above, in one go,
+    // and shows the floor board.
+    sheet->closeSheet();
+    floor->showForm();
+}
+
+bool Settlement::printReceipt(const Form2 &sheet, const ReportLines::Figures &figures)
+{
+    QStringList items, quantities;
+    for (int i = 1; i <= Form2::kLines; ++i) {
+        items << sheet.itemLabel(i)->caption();
+        quantities << sheet.quantityLabel(i)->caption();
+    }
+    const QStringList receipt = ReportLines::receipt(sheet.customerName()->caption(), items, quantities, figures, now());
+    return m_services.printer.printDocument(receipt, kReceiptPoints).ok;
+}
+
+QString Settlement::now() const
+{
+    return platform::DateText::generalDate(m_services.clock.now());
+}
+
+} // namespace settlement
