@@ -1,7 +1,6 @@
 // The daily report display lists a whole day's report: with 100,000 lines, opening it costs
-// at most a few times reading and decoding the file alone.
-#include "RatioReporter.h"
-
+// at most a few times reading and decoding the file alone. The two are measured in turn and
+// their medians compared, so that a slow spell of the shared machine weighs on both alike.
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -13,34 +12,49 @@
 #include "settlement/ReportLines.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
 constexpr int kLines = 100000;
-QByteArray g_report; // the file as a day of 10,000 settlements leaves it
+double g_ratio = 0;
 
-void writeReport()
+// The report as a day of 10,000 settlements leaves it.
+QByteArray dayOfSettlements()
+{
+    QStringList lines;
+    for (int i = 0; lines.size() < kLines; ++i)
+        lines += settlement::ReportLines::settlementRecord(QStringLiteral("お客様%1").arg(i), {"4440", "444", "4884"},
+                                                           QStringLiteral("2026/12/12 18時00分00秒"));
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += platform::TextFiles::encode(line) + "\r\n";
+    return bytes;
+}
+
+void writeReport(const QByteArray &bytes)
 {
     QFile file("nipou.txt");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(g_report) != g_report.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write nipou.txt");
 }
 
-void BM_ReadAndDecode(benchmark::State &state)
+double median(std::vector<qint64> v)
 {
-    platform::TextFiles files;
-    writeReport();
-    for (auto _ : state) {
-        const platform::TextFiles::Lines read = files.readAll("nipou.txt");
-        benchmark::DoNotOptimize(read.lines.size());
-    }
+    std::sort(v.begin(), v.end());
+    return double(v[v.size() / 2]);
 }
 
-void BM_OpenDailyReport(benchmark::State &state)
+void BM_ListAgainstRead(benchmark::State &state)
 {
+    const QByteArray report = dayOfSettlements();
     platform::SettingsStore settings;
     platform::TextFiles files;
     platform::ScriptedMessageBox messages;
@@ -48,19 +62,33 @@ void BM_OpenDailyReport(benchmark::State &state)
     platform::RecordingPrinter printer;
     const platform::Services services{settings, files, messages, clock, printer};
     floor_board::Form1 floor(services);
+
+    std::vector<qint64> readTimes, listTimes;
+    QElapsedTimer t;
     for (auto _ : state) {
-        state.PauseTiming();
-        writeReport(); // the load appends its block: every opening starts from the same file
-        state.ResumeTiming();
-        settlement::Form10 display(services, &floor, [] {});
-        display.showForm();
-        if (display.listedLines().size() != kLines + 7)
-            state.SkipWithError("not all lines listed");
+        // Every opening appends its block: each starts from the same file.
+        writeReport(report);
+        t.start();
+        const platform::TextFiles::Lines read = files.readAll("nipou.txt");
+        readTimes.push_back(t.nsecsElapsed());
+        benchmark::DoNotOptimize(read.lines.size());
+
+        t.start();
+        {
+            settlement::Form10 display(services, &floor, [] {});
+            display.showForm();
+            if (display.listedLines().size() != kLines + 7)
+                state.SkipWithError("not all lines listed");
+        }
+        listTimes.push_back(t.nsecsElapsed());
     }
+    state.counters["read_ms"] = median(readTimes) / 1e6;
+    state.counters["list_ms"] = median(listTimes) / 1e6;
+    g_ratio = median(listTimes) / median(readTimes);
+    state.counters["ratio"] = g_ratio;
 }
 
-BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDailyReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAgainstRead)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -73,17 +101,9 @@ int main(int argc, char **argv)
     QDir::setCurrent(dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
 
-    QStringList lines;
-    for (int i = 0; lines.size() < kLines; ++i)
-        lines += settlement::ReportLines::settlementRecord(QStringLiteral("お客様%1").arg(i), {"4440", "444", "4884"},
-                                                           QStringLiteral("2026/12/12 18時00分00秒"));
-    for (const QString &line : lines)
-        g_report += platform::TextFiles::encode(line) + "\r\n";
-
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool ok = reporter.ratio("listing against reading", "BM_OpenDailyReport", "BM_ReadAndDecode", 3.0);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return ok ? 0 : 1;
+    std::printf("listing a 100,000-line report against reading and decoding it: %.2f (at most 3.00)\n", g_ratio);
+    return g_ratio <= 3.0 ? 0 : 1;
 }
