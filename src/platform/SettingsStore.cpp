@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace platform {
@@ -45,6 +47,14 @@ bool SettingsStore::save()
 {
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::isReadable() const
+{
+    QFile file(fileName());
+    if (!file.exists())
+        return true;
+    return !QFileInfo(file).isDir() && file.open(QIODevice::ReadOnly);
 }
 
 QString SettingsStore::fileName() const

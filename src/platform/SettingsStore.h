@@ -33,6 +33,10 @@ public:
     // (the pending changes are then still in memory, but not on disk).
     bool save();
 
+    // False when the store's file is there but cannot be read: what read() gives may then
+    // differ from what is on disk. A store that does not exist yet is readable.
+    bool isReadable() const;
+
     // Where the store lives, for messages.
     QString fileName() const;
 
