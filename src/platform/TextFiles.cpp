@@ -32,7 +32,7 @@ TextFiles::Result failure(const QString &name, const QString &reason)
 }
 
 // A short write sets no error of QFile's own; the system's reason is still in errno.
-QString writeError(const QFile &file)
+QString writeError(const QFileDevice &file)
 {
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
@@ -148,12 +148,16 @@ TextFiles::Result TextFiles::rewrite(const QString &name, const QStringList &lin
     QSaveFile file(path(name));
     if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
         return dir;
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write that stops short (a full disk) shows in what write()
+    // returns: from a buffer flushed at commit, a short write goes unnoticed and the cut-off
+    // file replaces the whole one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(name, file.errorString());
     const QByteArray bytes = joinedLines(lines);
     if (file.write(bytes) != bytes.size()) {
+        const QString reason = writeError(file);
         file.cancelWriting();
-        return failure(name, file.errorString());
+        return failure(name, reason);
     }
     if (!file.commit())
         return failure(name, file.errorString());
