@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "floor/Form1.h"
+#include "platform/ComboBox.h"
+#include "platform/Label.h"
 #include "registration/Form7.h"
 #include "registration/Form8.h"
 #include "registration/MenuRegistrationForm.h"
@@ -15,6 +17,8 @@ App::App(platform::Services services)
 App::~App()
 {
     delete m_registrationScreen;
+    delete m_attendance;
+    delete m_orderSheet;
     delete m_form1;
 }
 
@@ -25,10 +29,28 @@ bool App::start()
     return m_form1->startUpError().isEmpty();
 }
 
+// The attendance screen is made afresh at each opening, so that it reads the staff list
+// anew; its "戻る" unloads it and shows the floor board again.
+void App::openAttendance()
+{
+    m_form1->hide();
+    m_attendance = new attendance::Form6(m_services, m_form1);
+    m_attendance->showForm();
+}
+
+void App::openOrderSheet(int table)
+{
+    // The sheet loads the current table's lines while it is shown; the customer's name is
+    // handed over afterwards and never stored.
+    m_form1->hide();
+    m_orderSheet = new order_sheet::Form2(m_services, m_form1);
+    m_orderSheet->showForm();
+    m_orderSheet->customerName()->setCaption(m_form1->combo(table)->text());
+}
+
 void App::openRegistrationIndex()
 {
-    if (m_form1)
-        m_form1->hide();
+    m_form1->hide();
     m_registrationScreen = new registration::Form8(*this);
     m_registrationScreen->showForm();
 }
@@ -47,8 +69,7 @@ void App::openPeopleRegistration()
 
 void App::returnToFloorBoard()
 {
-    if (m_form1)
-        m_form1->showForm();
+    m_form1->showForm();
 }
 
 } // namespace app

@@ -1,12 +1,15 @@
 #include "floor/Form1.h"
 
 #include "floor/FloorNavigator.h"
+#include "platform/Clock.h"
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
+#include "platform/DateText.h"
 #include "platform/Fonts.h"
 #include "platform/Geometry.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
+#include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/Shape.h"
 #include "platform/TextBox.h"
@@ -34,6 +37,11 @@ constexpr quint32 kGreen = 0x00FF00;
 constexpr int kClientWidth = 12990;
 constexpr int kClientHeight = 8730;
 constexpr int kComboHeight = 300;
+
+void addOneMinute(platform::Label *minutes)
+{
+    minutes->setCaption(platform::NumberText::write(platform::NumberText::readOr0(minutes->caption()) + 1));
+}
 
 FloorNavigator &noNavigation()
 {
@@ -151,6 +159,7 @@ void Form1::buildWaitingList()
             l->setBordered(true);
             l->setCentred(true);
         }
+        connect(slotName(slot), &platform::Label::clicked, this, [this, slot] { SlotLabel_Click(slot); });
     }
 }
 
@@ -180,6 +189,7 @@ void Form1::buildTablePanels()
             l->setBordered(true);
             l->setCentred(n != 82);
             l->hide();
+            connect(l, &platform::Label::clicked, this, [this, k, seat] { SeatLabel_Click(k, seat); });
         }
 
         platform::Label *counter = addLabel(161 + k, twipsRect((k == 3 ? 4440 : 4500) + p.x, 1140 + p.y, 585, 240));
@@ -212,6 +222,7 @@ void Form1::buildRelayAndButtons()
     relay->setBordered(true);
     relay->setCentred(true);
     relay->setFont(platform::msPGothic(12, true));
+    connect(relay, &platform::Label::clicked, this, &Form1::Label31_Click);
 
     struct Nav
     {
@@ -349,12 +360,70 @@ void Form1::Command_Click(int n)
     }
 }
 
+// A name taken from the waiting list stays in its slot, greyed, until the relay label hands
+// the same name back: the disabled slot is the list's only record that its person is away.
+void Form1::SlotLabel_Click(int slot)
+{
+    platform::Label *name = slotName(slot);
+    platform::Label *relay = relayLabel();
+    // A greyed slot takes no click; a direct call must not pick its person up twice either.
+    if (!name->isEnabled() || name->caption().isEmpty() || !relay->caption().isEmpty())
+        return;
+    relay->setCaption(name->caption());
+    name->setEnabled(false);
+}
+
+void Form1::Label31_Click()
+{
+    // Found by the name alone. An empty relay label matches the lowest free slot, which is
+    // how a slot that clock out left greyed comes back to life.
+    const QString held = relayLabel()->caption();
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        if (slotName(slot)->caption() == held) {
+            slotName(slot)->setEnabled(true);
+            relayLabel()->setCaption(QString());
+            return;
+        }
+    }
+}
+
+void Form1::SeatLabel_Click(int table, int seat)
+{
+    platform::Label *seatName = seatLabel(table, seat);
+    platform::Label *relay = relayLabel();
+    const bool holding = !relay->caption().isEmpty();
+    const bool seated = !seatName->caption().isEmpty();
+    // Both hold a name, or neither: nothing is swapped and nothing is lost.
+    if (holding == seated)
+        return;
+    platform::Label *from = holding ? relay : seatName;
+    platform::Label *to = holding ? seatName : relay;
+    to->setCaption(from->caption());
+    from->setCaption(QString());
+}
+
 void Form1::Timer1_Timer()
 {
+    for (int k = 1; k <= kTables; ++k)
+        addOneMinute(minuteCounter(k));
+    // Only those standing on the list wait: a greyed slot's person is held or seated.
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        if (!slotName(slot)->caption().isEmpty() && slotName(slot)->isEnabled())
+            addOneMinute(waitingMinutes(slot));
+    }
 }
 
 void Form1::Timer2_Timer()
 {
+    const QDateTime now = m_services.clock.now();
+    setCaption(platform::DateText::generalDate(now)
+               + QStringLiteral("  (%1)").arg(platform::DateText::weekdayName(now.date())));
+
+    // A name in transit blinks until it is put down; put down, it keeps its last colour.
+    platform::Label *relay = relayLabel();
+    if (relay->caption().isEmpty())
+        return;
+    relay->setBackColor(relay->backColor() == bgr(kLightGreen) ? bgr(kLightPink) : bgr(kLightGreen));
 }
 
 } // namespace floor_board

@@ -73,6 +73,9 @@ public:
     void Combo_GotFocus(int table);
     void Combo_LostFocus(int table);
     void Command_Click(int n);
+    void SlotLabel_Click(int slot);           // Label1..Label30: pick up from the waiting list
+    void Label31_Click();                     // the relay label: return to the waiting list
+    void SeatLabel_Click(int table, int seat); // Label62..Label151: drop or pick up
     void Timer1_Timer();
     void Timer2_Timer();
 

@@ -1,6 +1,7 @@
 #include "platform/Label.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace platform {
 
@@ -15,11 +16,19 @@ Label::Label(const QString &name, QWidget *parent)
 
 void Label::setBackColor(const QColor &color)
 {
+    // Painted by the label itself: a palette of its own for each of the many labels of a
+    // screen would make every one of them resolve and propagate a palette.
     m_backColor = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
-    setAutoFillBackground(true);
+    update();
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    if (m_backColor.isValid()) {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_backColor);
+    }
+    QLabel::paintEvent(event);
 }
 
 void Label::setForeColor(const QColor &color)

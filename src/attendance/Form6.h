@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Services.h"
+
+#include <QPointer>
+
+class QStringListModel;
+
+namespace platform {
+class ComboBox;
+class CommandButton;
+} // namespace platform
+
+namespace floor_board {
+class Form1;
+}
+
+namespace attendance {
+
+// The attendance screen: staff clock in to the floor board's waiting list and out of it.
+// It acts at once on the floor board's slots and keeps nothing of its own; the staff list is
+// read afresh each time the screen is made.
+class Form6 : public platform::Form
+{
+    Q_OBJECT
+public:
+    Form6(platform::Services services, floor_board::Form1 *floorBoard);
+    ~Form6() override;
+
+    platform::ComboBox *combo1() const { return m_combo1; }
+    platform::CommandButton *command(int n) const;
+
+    void Command1_Click(); // 出勤
+    void Command2_Click(); // 退勤
+    void Command3_Click(); // 戻る
+
+    static QString alreadyInText() { return QStringLiteral("すでに出勤しています。"); }
+    static QString alreadyOutText() { return QStringLiteral("すでに退社しています。"); }
+    static QString listFullText() { return QStringLiteral("待機リストに空きがありません。"); }
+
+protected:
+    void Form_Load() override;
+
+private:
+    // The first waiting-list slot whose name is exactly this text, 0 when none is.
+    int firstSlotNamed(const QString &name) const;
+
+    platform::Services m_services;
+    QPointer<floor_board::Form1> m_floorBoard;
+    platform::ComboBox *m_combo1 = nullptr;
+    platform::CommandButton *m_commands[4] = {};
+    QStringListModel *m_staff = nullptr;
+};
+
+} // namespace attendance

@@ -1,0 +1,164 @@
+#include "app/App.h"
+#include "floor/Form1.h"
+#include "order_sheet/Form2.h"
+#include "platform/Application.h"
+#include "platform/ComboBox.h"
+#include "platform/CommandButton.h"
+#include "platform/Label.h"
+#include "platform/TabControl.h"
+#include "platform/TextBox.h"
+#include "registration/MenuCatalogue.h"
+#include "support/TestEnvironment.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+using order_sheet::Form2;
+
+// One table's order from the floor board and back: table button, menu buttons on every tab,
+// quantities, "Ok", reopening, and reopening after a restart.
+class TestOrderRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::prepareApplication(); }
+    void orderSurvivesClosingAndRestart();
+
+private:
+    static Form2 *openTable(app::App &app, int table, const QString &customer);
+    static void press(Form2 *sheet, int tab, int button);
+    static QStringList lines(const Form2 *sheet);
+    static void verifyNoDesignValueLeft(const Form2 *sheet);
+    static void clickOk(app::App &app);
+};
+
+Form2 *TestOrderRoad::openTable(app::App &app, int table, const QString &customer)
+{
+    floor_board::Form1 *floor = app.floorBoard();
+    if (!QTest::qWaitForWindowActive(floor))
+        qWarning("the floor board is not active");
+    if (customer.isEmpty()) {
+        // An empty panel closes as its table button takes the focus: the handler itself.
+        floor->Command_Click(table);
+    } else {
+        QTest::mouseClick(floor->combo(table)->lineEdit(), Qt::LeftButton);
+        floor->combo(table)->setText(customer);
+        QTest::mouseClick(floor->tableButton(table), Qt::LeftButton);
+    }
+    Form2 *sheet = app.orderSheet();
+    if (!sheet)
+        return nullptr;
+    if (!QTest::qWaitForWindowActive(sheet))
+        qWarning("the order sheet is not active");
+    return sheet;
+}
+
+void TestOrderRoad::press(Form2 *sheet, int tab, int button)
+{
+    QTabBar *tabs = sheet->ssTab1()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    QTest::mouseClick(sheet->menuButton(button), Qt::LeftButton);
+}
+
+QStringList TestOrderRoad::lines(const Form2 *sheet)
+{
+    QStringList texts;
+    for (int n = 2; n <= 58; ++n)
+        texts << sheet->label(n)->caption();
+    return texts;
+}
+
+void TestOrderRoad::verifyNoDesignValueLeft(const Form2 *sheet)
+{
+    for (int n = 2; n <= 58; ++n)
+        QVERIFY2(sheet->label(n)->caption() != QStringLiteral("Label%1").arg(n), qPrintable(QString::number(n)));
+    for (int n = 1; n <= Form2::kMenuButtons; ++n)
+        QVERIFY2(!sheet->menuButton(n)->caption().startsWith("Command"), qPrintable(QString::number(n)));
+    QVERIFY(sheet->text1()->text() != "0");
+}
+
+void TestOrderRoad::clickOk(app::App &app)
+{
+    QPointer<Form2> sheet = app.orderSheet();
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    QVERIFY(app.floorBoard()->isVisible());
+    QTRY_VERIFY(sheet.isNull());
+    QVERIFY(!app.orderSheet());
+}
+
+void TestOrderRoad::orderSurvivesClosingAndRestart()
+{
+    TestEnvironment env;
+    {
+        registration::MenuCatalogue catalogue(*env.settings);
+        catalogue.setValue(1, 1, u"生ビール"_qs);
+        catalogue.setValue(1, 41, "500");
+        catalogue.setValue(2, 3, u"唐揚げ"_qs);
+        catalogue.setValue(2, 43, "600");
+        catalogue.setValue(3, 40, u"チャージ"_qs);
+        catalogue.setValue(3, 80, "1000");
+        env.settings->write("save1", "myd81", "10");
+        QVERIFY(env.settings->save());
+    }
+
+    QStringList order;
+    {
+        app::App app(env.services());
+        QVERIFY(app.start());
+        Form2 *sheet = openTable(app, 3, u"山田様"_qs);
+        QVERIFY(sheet);
+        QVERIFY(!app.floorBoard()->isVisible());
+        QCOMPARE(app.floorBoard()->currentTable()->caption(), "3");
+        QCOMPARE(sheet->customerName()->caption(), u"山田様"_qs);
+        QCOMPARE(sheet->text1()->text(), "10");
+        QCOMPARE(sheet->menuButton(43)->caption(), u"唐揚げ"_qs);
+        verifyNoDesignValueLeft(sheet);
+
+        press(sheet, 0, 1);
+        press(sheet, 1, 43);
+        press(sheet, 2, 120);
+        press(sheet, 2, 119); // a blank button
+        press(sheet, 0, 1);
+        QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
+        QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
+        QTest::mouseClick(sheet->quantityLabel(2), Qt::LeftButton);
+        QTest::mouseClick(sheet->quantityLabel(2), Qt::LeftButton);
+        order = lines(sheet);
+        QCOMPARE(order.mid(0, 5), (QStringList{u"生ビール"_qs, u"唐揚げ"_qs, u"チャージ"_qs, u"生ビール"_qs, ""}));
+        QCOMPARE(order.mid(19, 5), (QStringList{"3", "-1", "1", "1", ""}));
+        QCOMPARE(order.mid(38, 5), (QStringList{"500", "600", "1000", "500", ""}));
+
+        clickOk(app);
+        QCOMPARE(app.floorBoard()->currentTable()->caption(), "3");
+        QVERIFY(app.floorBoard()->isTableOpen(3));
+
+        // The name is the combo's at each opening; the lines are the saved ones, on the first tab.
+        sheet = openTable(app, 3, u"山田一郎様"_qs);
+        QCOMPARE(sheet->customerName()->caption(), u"山田一郎様"_qs);
+        QCOMPARE(lines(sheet), order);
+        QCOMPARE(sheet->ssTab1()->currentIndex(), 0);
+        QCOMPARE(sheet->subtotal()->caption(), "");
+        clickOk(app);
+    }
+
+    env.settings = env.freshStore();
+    app::App restarted(env.services());
+    QVERIFY(restarted.start());
+    Form2 *sheet = openTable(restarted, 3, "");
+    QVERIFY(sheet);
+    QCOMPARE(sheet->customerName()->caption(), "");
+    QCOMPARE(lines(sheet), order);
+    QCOMPARE(sheet->text1()->text(), "10");
+    verifyNoDesignValueLeft(sheet);
+    clickOk(restarted);
+
+    // Another table has lines of its own.
+    sheet = openTable(restarted, 12, "");
+    QCOMPARE(restarted.floorBoard()->currentTable()->caption(), "12");
+    QCOMPARE(lines(sheet), QStringList(57, QString()));
+    QVERIFY(env.messages.shown().isEmpty());
+}
+
+QTEST_MAIN(TestOrderRoad)
+#include "tst_order_road.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "floor/Form1.h"
+#include "order_sheet/Form2.h"
+#include "platform/Label.h"
+#include "registration/MenuCatalogue.h"
+#include "support/TestEnvironment.h"
+
+#include <QPointer>
+#include <QTest>
+
+// An order sheet opened straight on a real floor board, in a fresh test environment: the
+// floor board's current table is set as a table button sets it, then the sheet is shown.
+struct SheetFixture
+{
+    TestEnvironment env;
+    floor_board::Form1 floorBoard{env.services()};
+    QPointer<order_sheet::Form2> sheet;
+
+    SheetFixture() { floorBoard.showForm(); }
+    ~SheetFixture() { delete sheet; }
+
+    registration::MenuCatalogue catalogue() { return registration::MenuCatalogue(*env.settings); }
+
+    order_sheet::Form2 *open(const QString &currentTable)
+    {
+        floorBoard.currentTable()->setCaption(currentTable);
+        floorBoard.hide();
+        sheet = new order_sheet::Form2(env.services(), &floorBoard);
+        sheet->showForm();
+        if (!QTest::qWaitForWindowExposed(sheet))
+            qWarning("order sheet not shown");
+        return sheet;
+    }
+
+    // The 57 line texts on the sheet: item names, quantities, unit prices.
+    QStringList lineTexts() const
+    {
+        QStringList texts;
+        for (int n = 2; n <= 58; ++n)
+            texts << sheet->label(n)->caption();
+        return texts;
+    }
+};
