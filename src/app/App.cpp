@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "browser/StartPage.h"
+#include "browser/frmBrowser.h"
 #include "floor/Form1.h"
 
 namespace app {
@@ -19,6 +21,15 @@ bool App::start()
     m_form1 = new floor_board::Form1(m_services, this);
     m_form1->showForm();
     return m_form1->startUpError().isEmpty();
+}
+
+void App::openBrowser()
+{
+    // The window lives on by itself and deletes itself when closed; no reference is kept.
+    auto *window = new browser::frmBrowser;
+    window->StartingAddress = browser::startPageAddress();
+    window->showForm();
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 } // namespace app

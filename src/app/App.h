@@ -25,6 +25,9 @@ public:
     floor_board::Form1 *floorBoard() const { return m_form1; }
     platform::Services &services() { return m_services; }
 
+    // A new browser window on the start page, maximised in front of the floor board.
+    void openBrowser() override;
+
 private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_form1;
