@@ -1,8 +1,10 @@
 #include "app/App.h"
 
+#include "browser/EngineStart.h"
 #include "browser/StartPage.h"
 #include "browser/frmBrowser.h"
 #include "floor/Form1.h"
+#include "platform/MessageBox.h"
 
 namespace app {
 
@@ -25,6 +27,10 @@ bool App::start()
 
 void App::openBrowser()
 {
+    if (!browser::webEngineCanStart()) {
+        m_services.messages.inform(QStringLiteral("管理者(root)の権限で実行中のため、ブラウザーを開けません。"));
+        return;
+    }
     // The window lives on by itself and deletes itself when closed; no reference is kept.
     auto *window = new browser::frmBrowser;
     window->StartingAddress = browser::startPageAddress();

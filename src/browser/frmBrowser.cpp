@@ -7,6 +7,7 @@
 #include "platform/Timer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolBar>
@@ -42,6 +43,8 @@ frmBrowser::frmBrowser()
     setObjectName(QStringLiteral("frmBrowser"));
     // Closing ends the window and its page for good: nobody else holds on to it.
     setAttribute(Qt::WA_DeleteOnClose);
+    // Windows still open when the program ends go first, before the web engine shuts down.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
     resize(twips(kClientWidth), twips(kClientHeight));
 
     buildToolBar();

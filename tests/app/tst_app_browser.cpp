@@ -12,7 +12,10 @@
 #include "support/WebEngineTest.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <unistd.h>
 
 using browser::frmBrowser;
 
@@ -38,6 +41,7 @@ private slots:
     void homeOpensOneMoreWindowEachPress();
     void closingWindowsInAnyOrder_data();
     void closingWindowsInAnyOrder();
+    void engineThatCannotStartKeepsFloorBoard();
 };
 
 void TestAppBrowser::homeOpensOneMoreWindowEachPress()
@@ -111,6 +115,24 @@ void TestAppBrowser::closingWindowsInAnyOrder()
     QTest::mouseClick(board->command(22), Qt::LeftButton);
     QCOMPARE(openBrowserWindows().size(), 1);
     qDeleteAll(openBrowserWindows());
+}
+
+void TestAppBrowser::engineThatCannotStartKeepsFloorBoard()
+{
+    if (geteuid() != 0)
+        QSKIP("the engine refuses to start only for the administrator");
+    const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const auto restore = qScopeGuard([&] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved); });
+
+    TestEnvironment env;
+    app::App app(env.services());
+    QVERIFY(app.start());
+    QTest::mouseClick(app.floorBoard()->command(22), Qt::LeftButton);
+    QCOMPARE(openBrowserWindows().size(), 0);
+    QCOMPARE(env.messages.shown().size(), 1);
+    QCOMPARE(env.messages.shown().first().text, u"管理者(root)の権限で実行中のため、ブラウザーを開けません。"_qs);
+    QVERIFY(app.floorBoard()->isVisible());
 }
 
 int main(int argc, char *argv[])

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -149,6 +150,7 @@ private slots:
     void badAddressKeepsWindowWorking_data();
     void badAddressKeepsWindowWorking();
     void accessKeyFocusesAddressBox();
+    void programEndClosesWindows();
 
 private:
     HangingPages m_hanging;
@@ -551,6 +553,17 @@ void TestFrmBrowser::accessKeyFocusesAddressBox()
     QTRY_VERIFY(!w.addressBox()->hasFocus());
     QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(w.addressBox()->hasFocus());
+}
+
+void TestFrmBrowser::programEndClosesWindows()
+{
+    Pages pages;
+    QPointer<frmBrowser> w = new frmBrowser;
+    QVERIFY(startOn(*w, pages.url("a.html")));
+    // exit() ends the event loop without closing any window on the way.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    qApp->exec();
+    QVERIFY(w.isNull());
 }
 
 int main(int argc, char *argv[])
