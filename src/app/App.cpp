@@ -1,8 +1,12 @@
 #include "app/App.h"
 
+#include "browser/EngineStart.h"
+#include "browser/StartPage.h"
+#include "browser/frmBrowser.h"
 #include "floor/Form1.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
+#include "platform/MessageBox.h"
 #include "registration/Form7.h"
 #include "registration/Form8.h"
 #include "registration/MenuRegistrationForm.h"
@@ -70,6 +74,19 @@ void App::openPeopleRegistration()
 void App::returnToFloorBoard()
 {
     m_form1->showForm();
+}
+
+void App::openBrowser()
+{
+    if (!browser::webEngineCanStart()) {
+        m_services.messages.inform(QStringLiteral("管理者(root)の権限で実行中のため、ブラウザーを開けません。"));
+        return;
+    }
+    // The window lives on by itself and deletes itself when closed; no reference is kept.
+    auto *window = new browser::frmBrowser;
+    window->StartingAddress = browser::startPageAddress();
+    window->showForm();
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 } // namespace app

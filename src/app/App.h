@@ -42,6 +42,8 @@ public:
     void openMenuRegistration(int menu) override;
     void openPeopleRegistration() override;
     void returnToFloorBoard() override;
+    // A new browser window on the start page, maximised in front of the floor board.
+    void openBrowser() override;
 
 private:
     platform::Services m_services;
