@@ -60,7 +60,7 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
         label->setCaption(QString::fromUtf16(p.caption));
         label->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
         label->setBackColor(bgr(kHeadingPink));
-        m_labels[size_t(p.n)] = label;
+        m_labels.put(p.n, label);
     }
     label(3)->setBordered(true);
     label(3)->setWordWrap(true);
@@ -88,7 +88,7 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
         button->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
         const int n = p.n;
         connect(button, &QPushButton::clicked, this, [this, n] { Command_Click(n); });
-        m_commands[size_t(p.n)] = button;
+        m_commands.put(p.n, button);
     }
     setDefaultButton(command(3));
 
@@ -111,12 +111,12 @@ platform::ListBox *Form7::list(int n) const
 
 platform::CommandButton *Form7::command(int n) const
 {
-    return n > 0 && n < int(m_commands.size()) ? m_commands[size_t(n)] : nullptr;
+    return m_commands[n];
 }
 
 platform::Label *Form7::label(int n) const
 {
-    return n > 0 && n < int(m_labels.size()) ? m_labels[size_t(n)] : nullptr;
+    return m_labels[n];
 }
 
 void Form7::Form_Load()

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/Numbered.h"
 #include "platform/Services.h"
-
-#include <array>
 
 namespace platform {
 class CommandButton;
@@ -57,8 +56,8 @@ private:
     RegistrationNavigator &m_navigator;
     Side m_staff;
     Side m_customers;
-    std::array<platform::CommandButton *, 6> m_commands{};
-    std::array<platform::Label *, 4> m_labels{};
+    platform::Numbered<platform::CommandButton, 5> m_commands;
+    platform::Numbered<platform::Label, 3> m_labels;
 };
 
 } // namespace registration

@@ -39,11 +39,11 @@ Form8::Form8(RegistrationNavigator &navigator)
         auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(n),
                                                    QString::fromUtf16(b.caption), this);
         button->setGeometry(twipsRect(b.left, b.top, 1155, 495));
-        m_commands[size_t(n)] = button;
+        m_commands.put(n, button);
         if (n <= 5)
             connect(button, &QPushButton::clicked, this, [this, n] { Command_Click(n); });
         if (n > 1)
-            setTabOrder(m_commands[size_t(n - 1)], button);
+            setTabOrder(m_commands[n - 1], button);
     }
     setDefaultButton(command(5));
     // Enter does what the caption "(Enter)" says: with the focus on the first button it
@@ -53,7 +53,7 @@ Form8::Form8(RegistrationNavigator &navigator)
 
 platform::CommandButton *Form8::command(int n) const
 {
-    return n > 0 && n < int(m_commands.size()) ? m_commands[size_t(n)] : nullptr;
+    return m_commands[n];
 }
 
 void Form8::Command_Click(int n)

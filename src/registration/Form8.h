@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
-
-#include <array>
+#include "platform/Numbered.h"
 
 namespace platform {
 class CommandButton;
@@ -28,7 +27,7 @@ public:
 
 private:
     RegistrationNavigator &m_navigator;
-    std::array<platform::CommandButton *, 7> m_commands{};
+    platform::Numbered<platform::CommandButton, 6> m_commands;
 };
 
 } // namespace registration

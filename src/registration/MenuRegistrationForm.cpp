@@ -67,19 +67,19 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
     title->setCentred(true);
     title->setFont(platform::msPGothic(12, true));
     title->setBackColor(bgr(screen.titleColour));
-    m_labels[1] = title;
+    m_labels.put(1, title);
 
     auto *nameHeading = new platform::Label(QStringLiteral("Label2"), this);
     nameHeading->setCaption(QStringLiteral("品名11文字以内"));
     nameHeading->setGeometry(twipsRect(screen.label2Left, 660, 1455, 180));
     nameHeading->setBackColor(bgr(kHeadingPink));
-    m_labels[2] = nameHeading;
+    m_labels.put(2, nameHeading);
 
     auto *priceHeading = new platform::Label(QStringLiteral("Label3"), this);
     priceHeading->setCaption(QStringLiteral("単価"));
     priceHeading->setGeometry(twipsRect(2580, 660, 495, 180));
     priceHeading->setBackColor(bgr(kHeadingPink));
-    m_labels[3] = priceHeading;
+    m_labels.put(3, priceHeading);
 
     for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
         const bool isName = n <= MenuCatalogue::kSlots;
@@ -97,9 +97,9 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
             box->setMaxLength(32767);
             box->setInputMethodHints(Qt::ImhPreferLatin);
         }
-        m_texts[size_t(n)] = box;
+        m_texts.put(n, box);
         if (n > 1)
-            setTabOrder(m_texts[size_t(n - 1)], box);
+            setTabOrder(m_texts[n - 1], box);
     }
 
     m_command1 = new platform::CommandButton(QStringLiteral("Command1"), QStringLiteral("OK(Enter)"), this);
@@ -112,12 +112,12 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
 
 platform::TextBox *MenuRegistrationForm::text(int n) const
 {
-    return n > 0 && n < int(m_texts.size()) ? m_texts[size_t(n)] : nullptr;
+    return m_texts[n];
 }
 
 platform::Label *MenuRegistrationForm::label(int n) const
 {
-    return n > 0 && n < int(m_labels.size()) ? m_labels[size_t(n)] : nullptr;
+    return m_labels[n];
 }
 
 // Loading at creation as well as at activation means that the boxes hold the stored menu

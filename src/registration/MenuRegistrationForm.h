@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/Numbered.h"
 #include "platform/Services.h"
-
-#include <array>
 
 namespace platform {
 class CommandButton;
@@ -48,8 +47,8 @@ private:
     int m_menu;
     platform::Services m_services;
     RegistrationNavigator &m_navigator;
-    std::array<platform::TextBox *, 81> m_texts{};
-    std::array<platform::Label *, 4> m_labels{};
+    platform::Numbered<platform::TextBox, 80> m_texts;
+    platform::Numbered<platform::Label, 3> m_labels;
     platform::CommandButton *m_command1 = nullptr;
     // What the boxes show was not read from the store: saving it would overwrite the menu.
     bool m_loadFailed = false;
