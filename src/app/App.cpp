@@ -1,8 +1,15 @@
 #include "app/App.h"
 
+#include "browser/EngineStart.h"
+#include "browser/StartPage.h"
+#include "browser/frmBrowser.h"
 #include "floor/Form1.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
+#include "platform/MessageBox.h"
+#include "registration/Form7.h"
+#include "registration/Form8.h"
+#include "registration/MenuRegistrationForm.h"
 #include "settlement/Settlement.h"
 
 #include <QCoreApplication>
@@ -17,6 +24,7 @@ App::App(platform::Services services, std::function<void()> endProgram)
 
 App::~App()
 {
+    delete m_registrationScreen;
     delete m_attendance;
     delete m_orderSheet;
     delete m_dailyReport;
@@ -48,6 +56,43 @@ void App::openOrderSheet(int table)
     new settlement::Settlement(m_services, m_orderSheet); // "精算"; lives as long as the sheet
     m_orderSheet->showForm();
     m_orderSheet->customerName()->setCaption(m_form1->combo(table)->text());
+}
+
+void App::openRegistrationIndex()
+{
+    m_form1->hide();
+    m_registrationScreen = new registration::Form8(*this);
+    m_registrationScreen->showForm();
+}
+
+void App::openMenuRegistration(int menu)
+{
+    m_registrationScreen = new registration::MenuRegistrationForm(menu, m_services, *this);
+    m_registrationScreen->showForm();
+}
+
+void App::openPeopleRegistration()
+{
+    m_registrationScreen = new registration::Form7(m_services, *this);
+    m_registrationScreen->showForm();
+}
+
+void App::returnToFloorBoard()
+{
+    m_form1->showForm();
+}
+
+void App::openBrowser()
+{
+    if (!browser::webEngineCanStart()) {
+        m_services.messages.inform(QStringLiteral("管理者(root)の権限で実行中のため、ブラウザーを開けません。"));
+        return;
+    }
+    // The window lives on by itself and deletes itself when closed; no reference is kept.
+    auto *window = new browser::frmBrowser;
+    window->StartingAddress = browser::startPageAddress();
+    window->showForm();
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 void App::openDailyReport()

@@ -5,6 +5,7 @@
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
 #include "platform/Services.h"
+#include "registration/RegistrationNavigator.h"
 #include "settlement/Form10.h"
 
 #include <QObject>
@@ -16,7 +17,7 @@ namespace app {
 
 // Owns the floor board for the whole run and opens the other screens for it. The services
 // are handed in, so that tests build the same screens over scripted ones.
-class App : public QObject, public floor_board::FloorNavigator
+class App : public QObject, public floor_board::FloorNavigator, public registration::RegistrationNavigator
 {
     Q_OBJECT
 public:
@@ -41,11 +42,22 @@ public:
     void openAttendance() override;
     void openDailyReport() override;
 
+    // The registration screens: the floor board's "データ" leads to the index, the index to
+    // one screen at a time, each screen back to the index, the index back to the floor board.
+    // One override serves the floor board and the registration screens alike.
+    void openRegistrationIndex() override;
+    void openMenuRegistration(int menu) override;
+    void openPeopleRegistration() override;
+    void returnToFloorBoard() override;
+    // A new browser window on the start page, maximised in front of the floor board.
+    void openBrowser() override;
+
 private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_form1;
     QPointer<attendance::Form6> m_attendance;
     QPointer<order_sheet::Form2> m_orderSheet;
+    QPointer<platform::Form> m_registrationScreen;
     std::function<void()> m_endProgram;
     QPointer<settlement::Form10> m_dailyReport;
 };

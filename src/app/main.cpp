@@ -10,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web engine shares its rendering context with the application's windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     platform::prepareApplication();
 

@@ -51,7 +51,7 @@ Form6::Form6(platform::Services services, floor_board::Form1 *floorBoard)
                                                    QString::fromUtf16(b.caption), this);
         button->setGeometry(twipsRect(b.left, 720, b.width, 555));
         connect(button, &QPushButton::clicked, this, b.handler);
-        m_commands[b.n] = button;
+        m_commands.put(b.n, button);
         QWidget::setTabOrder(previous, button);
         previous = button;
     }
@@ -61,7 +61,7 @@ Form6::~Form6() = default;
 
 platform::CommandButton *Form6::command(int n) const
 {
-    return n >= 1 && n <= 3 ? m_commands[n] : nullptr;
+    return m_commands[n];
 }
 
 void Form6::Form_Load()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/Numbered.h"
 #include "platform/Services.h"
 
 #include <QPointer>
@@ -49,7 +50,7 @@ private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_floorBoard;
     platform::ComboBox *m_combo1 = nullptr;
-    platform::CommandButton *m_commands[4] = {};
+    platform::Numbered<platform::CommandButton, 3> m_commands;
     QStringListModel *m_staff = nullptr;
 };
 

@@ -109,29 +109,29 @@ Form1::~Form1() = default;
 
 platform::Label *Form1::label(int n) const
 {
-    return n > 0 && n < int(m_labels.size()) ? m_labels[size_t(n)] : nullptr;
+    return m_labels[n];
 }
 
 platform::CommandButton *Form1::command(int n) const
 {
-    return n > 0 && n < int(m_commands.size()) ? m_commands[size_t(n)] : nullptr;
+    return m_commands[n];
 }
 
 platform::ComboBox *Form1::combo(int table) const
 {
-    return table > 0 && table <= kTables ? m_combos[size_t(table)] : nullptr;
+    return m_combos[table];
 }
 
 platform::Shape *Form1::shape(int n) const
 {
-    return n > 0 && n < int(m_shapes.size()) ? m_shapes[size_t(n)] : nullptr;
+    return m_shapes[n];
 }
 
 platform::Label *Form1::addLabel(int n, const QRect &geometry)
 {
     auto *l = new platform::Label(QStringLiteral("Label%1").arg(n), this);
     l->setGeometry(geometry);
-    m_labels[size_t(n)] = l;
+    m_labels.put(n, l);
     return l;
 }
 
@@ -141,7 +141,7 @@ void Form1::buildWaitingList()
     auto *frame = new platform::Shape(QStringLiteral("Shape19"), this);
     frame->setGeometry(twipsRect(60, 540, 1875, 7335));
     frame->setBorder(bgr(kBlue), 2);
-    m_shapes[19] = frame;
+    m_shapes.put(19, frame);
 
     auto header = [this](int n, const QString &caption, const QRect &geometry) {
         platform::Label *l = addLabel(n, geometry);
@@ -171,7 +171,7 @@ void Form1::buildTablePanels()
         frame->setGeometry(twipsRect(2100 + p.x, 720 + p.y, 3495, 1155));
         frame->setBorder(bgr(kCyan), 2);
         frame->lower();
-        m_shapes[size_t(k)] = frame;
+        m_shapes.put(k, frame);
     }
     for (int k = 1; k <= kTables; ++k) {
         const PanelPlace p = panelOffset(k);
@@ -180,7 +180,7 @@ void Form1::buildTablePanels()
         combo->setGeometry(twipsRect(2160 + p.x, 780 + p.y, k == 7 ? 3330 : 3375, kComboHeight));
         connect(combo, &platform::ComboBox::gotFocus, this, [this, k] { Combo_GotFocus(k); });
         connect(combo, &platform::ComboBox::lostFocus, this, [this, k] { Combo_LostFocus(k); });
-        m_combos[size_t(k)] = combo;
+        m_combos.put(k, combo);
 
         for (int seat = 1; seat <= kSeats; ++seat) {
             const int n = 56 + 5 * k + seat;
@@ -205,7 +205,7 @@ void Form1::buildTablePanels()
         button->setGeometry(twipsRect(4500 + p.x, 1380 + p.y, 1035, 435));
         connect(button, &QPushButton::clicked, this, [this, k] { Command_Click(k); });
         button->hide();
-        m_commands[size_t(k)] = button;
+        m_commands.put(k, button);
     }
 }
 
@@ -242,7 +242,7 @@ void Form1::buildRelayAndButtons()
                                                    QString::fromUtf16(b.caption), this);
         button->setGeometry(twipsRect(b.left, 120, b.width, 495));
         connect(button, &QPushButton::clicked, this, [this, n = b.n] { Command_Click(n); });
-        m_commands[size_t(b.n)] = button;
+        m_commands.put(b.n, button);
     }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/Numbered.h"
 #include "platform/Services.h"
-
-#include <array>
 
 class QStringListModel;
 
@@ -93,10 +92,10 @@ private:
 
     platform::Services m_services;
     FloorNavigator *m_navigator;
-    std::array<platform::Label *, 180> m_labels{};
-    std::array<platform::CommandButton *, 23> m_commands{};
-    std::array<platform::ComboBox *, kTables + 1> m_combos{};
-    std::array<platform::Shape *, 20> m_shapes{};
+    platform::Numbered<platform::Label, 179> m_labels;
+    platform::Numbered<platform::CommandButton, 22> m_commands;
+    platform::Numbered<platform::ComboBox, kTables> m_combos;
+    platform::Numbered<platform::Shape, 19> m_shapes;
     platform::TextBox *m_text1 = nullptr;
     platform::Timer *m_timer1 = nullptr;
     platform::Timer *m_timer2 = nullptr;

@@ -77,12 +77,12 @@ Form2::~Form2() = default;
 
 platform::Label *Form2::label(int n) const
 {
-    return n > 0 && n < int(m_labels.size()) ? m_labels[size_t(n)] : nullptr;
+    return m_labels[n];
 }
 
 platform::CommandButton *Form2::command(int n) const
 {
-    return n > 0 && n < int(m_commands.size()) ? m_commands[size_t(n)] : nullptr;
+    return m_commands[n];
 }
 
 platform::Label *Form2::lineLabel(int line, int offset) const
@@ -111,7 +111,7 @@ platform::Label *Form2::addLabel(int n, const QRect &geometry)
 {
     auto *l = new platform::Label(QStringLiteral("Label%1").arg(n), this);
     l->setGeometry(geometry);
-    m_labels[size_t(n)] = l;
+    m_labels.put(n, l);
     return l;
 }
 
@@ -119,7 +119,7 @@ platform::CommandButton *Form2::addCommand(int n, const QString &caption, const 
 {
     auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(n), caption, this);
     button->setGeometry(geometry);
-    m_commands[size_t(n)] = button;
+    m_commands.put(n, button);
     return button;
 }
 

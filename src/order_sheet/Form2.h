@@ -3,10 +3,10 @@
 #include "floor/Form1.h"
 #include "menu_entry/OrderLines.h"
 #include "platform/Form.h"
+#include "platform/Numbered.h"
 #include "platform/Services.h"
 
 #include <QPointer>
-#include <array>
 #include <optional>
 
 namespace platform {
@@ -90,8 +90,8 @@ private:
 
     platform::Services m_services;
     QPointer<floor_board::Form1> m_floorBoard;
-    std::array<platform::Label *, 73> m_labels{};
-    std::array<platform::CommandButton *, 142> m_commands{};
+    platform::Numbered<platform::Label, 72> m_labels;
+    platform::Numbered<platform::CommandButton, 141> m_commands;
     platform::TextBox *m_text1 = nullptr;
     platform::Shape *m_shape1 = nullptr;
     platform::TabControl *m_ssTab1 = nullptr;

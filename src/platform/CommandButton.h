@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// A push button; a click gives it the focus before its click handler runs.
+// A push button; a click gives it the focus before its click handler runs. A caption too
+// long for one line is wrapped onto more lines instead of being cut off.
 class CommandButton : public QPushButton
 {
     Q_OBJECT
@@ -13,6 +14,9 @@ public:
 
     QString caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace platform

@@ -4,10 +4,46 @@
 #include "platform/Geometry.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 namespace platform {
+
+namespace {
+
+// Which window had the focus before the one being activated. The application announces a
+// new focus window only after it has sent the activation events, so while a window handles
+// its activation this still names the window the user came from: one of ours, or none when
+// the user comes from another application.
+class FocusHistory : public QObject
+{
+public:
+    explicit FocusHistory(QObject *parent)
+        : QObject(parent)
+        , m_previous(QGuiApplication::focusWindow())
+    {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                [this](QWindow *window) { m_previous = window; });
+    }
+
+    bool cameFromOwnWindow() const { return !m_previous.isNull(); }
+
+private:
+    QPointer<QWindow> m_previous;
+};
+
+FocusHistory &focusHistory()
+{
+    static QPointer<FocusHistory> history;
+    if (!history)
+        history = new FocusHistory(qGuiApp);
+    return *history;
+}
+
+} // namespace
 
 Form::Form(const QString &name, int clientWidthTwips, int clientHeightTwips)
     : QWidget(nullptr)
@@ -15,6 +51,7 @@ Form::Form(const QString &name, int clientWidthTwips, int clientHeightTwips)
     setObjectName(name);
     setFixedSize(twips(clientWidthTwips), twips(clientHeightTwips));
     setCloseBox(false);
+    focusHistory(); // in place before any window of ours is activated
 }
 
 void Form::setCloseBox(bool offered)
@@ -66,13 +103,19 @@ void Form::unload()
 
 bool Form::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_loaded && !m_unloaded)
-        Form_Activate();
+    if (event->type() == QEvent::WindowActivate && m_loaded && !m_unloaded) {
+        const bool firstSinceShown = !m_activatedSinceShown;
+        m_activatedSinceShown = true;
+        if (firstSinceShown || focusHistory().cameFromOwnWindow())
+            Form_Activate();
+    }
     return QWidget::event(event);
 }
 
 void Form::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        m_activatedSinceShown = false;
     if (!m_centred) {
         m_centred = true;
         if (QScreen *s = screen()) {

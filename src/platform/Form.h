@@ -12,9 +12,10 @@ namespace platform {
 // A screen: a top-level window with a client area given in twips and a fixed dialog
 // frame, centred on the screen when first shown.
 //
-// Form_Load runs once, inside the first showForm(); Form_Activate each time the window
-// becomes the active one; Form_Unload inside unload(), which then hides the window and
-// schedules its deletion.
+// Form_Load runs once, inside the first showForm(); Form_Activate when the window becomes
+// the active one after being shown, and each time the user comes back to it from another
+// window of the program (not from another application); Form_Unload inside unload(), which
+// then hides the window and schedules its deletion.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     bool m_unloaded = false;
     bool m_centred = false;
     bool m_closeBox = false;
+    bool m_activatedSinceShown = false;
     QPointer<CommandButton> m_defaultButton;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -30,14 +31,30 @@ public:
     void deleteSection(const QString &section);
 
     // Syncs every pending change to disk; false when the file could not be written or read
-    // (the pending changes are then still in memory, but not on disk).
+    // (the pending changes are then still in memory, but not on disk, and the next save()
+    // tries them again).
     bool save();
+
+    // False when the store's file is there but cannot be read: what read() gives may then
+    // differ from what is on disk. A store that does not exist yet is readable.
+    bool isReadable() const;
 
     // Where the store lives, for messages.
     QString fileName() const;
 
 private:
+    struct Change
+    {
+        QString path;
+        QString value;
+        bool removal = false;
+    };
+    void apply(const Change &change);
+
     std::unique_ptr<QSettings> m_settings;
+    // What was changed since the last save that reached the disk.
+    QList<Change> m_unsaved;
+    bool m_failed = false;
 };
 
 } // namespace platform

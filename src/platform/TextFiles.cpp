@@ -31,6 +31,14 @@ TextFiles::Result failure(const QString &name, const QString &reason)
     return {false, QStringLiteral("%1: %2").arg(name, reason)};
 }
 
+// A short write sets no error of QFile's own; the system's reason is still in errno.
+QString writeError(const QFileDevice &file)
+{
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return QString::fromLocal8Bit(strerror(errno != 0 ? errno : ENOSPC));
+}
+
 TextFiles::Result directoryFailure(const QString &name, const QString &path)
 {
     if (QFileInfo(path).isDir())
@@ -114,13 +122,21 @@ TextFiles::Result TextFiles::appendLines(const QString &name, const QStringList 
     QFile file(path(name));
     if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
         return dir;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return failure(name, file.errorString());
+    // A write that stops part-way (a full disk) is taken back, so that the file never ends
+    // in half a line that the next append would run on from.
+    const qint64 sizeBefore = file.size();
+    const auto takeBack = [&](const QString &reason) {
+        if (::ftruncate(file.handle(), sizeBefore) != 0)
+            return failure(name, reason + QStringLiteral("（書きかけの行が残っています）"));
+        return failure(name, reason);
+    };
     const QByteArray bytes = joinedLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return failure(name, file.errorString());
+    if (file.write(bytes) != bytes.size())
+        return takeBack(writeError(file));
     if (::fsync(file.handle()) != 0)
-        return failure(name, QString::fromLocal8Bit(strerror(errno)));
+        return takeBack(QString::fromLocal8Bit(strerror(errno)));
     file.close();
     if (file.error() != QFileDevice::NoError)
         return failure(name, file.errorString());
@@ -132,12 +148,16 @@ TextFiles::Result TextFiles::rewrite(const QString &name, const QStringList &lin
     QSaveFile file(path(name));
     if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
         return dir;
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write that stops short (a full disk) shows in what write()
+    // returns: from a buffer flushed at commit, a short write goes unnoticed and the cut-off
+    // file replaces the whole one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(name, file.errorString());
     const QByteArray bytes = joinedLines(lines);
     if (file.write(bytes) != bytes.size()) {
+        const QString reason = writeError(file);
         file.cancelWriting();
-        return failure(name, file.errorString());
+        return failure(name, reason);
     }
     if (!file.commit())
         return failure(name, file.errorString());

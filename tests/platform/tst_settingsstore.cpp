@@ -16,6 +16,7 @@ private slots:
     void emptyValueIsStoredNotDeleted();
     void deleteSectionRemovesOnlyThatSection();
     void unwritableStoreReportsFailure();
+    void failedSaveIsRetriedOnceTheStoreRecovers();
 };
 
 void TestSettingsStore::livesInTheApplicationsIniFile()
@@ -92,6 +93,30 @@ void TestSettingsStore::unwritableStoreReportsFailure()
     QFile f(env.settings->fileName());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void TestSettingsStore::failedSaveIsRetriedOnceTheStoreRecovers()
+{
+    TestEnvironment env;
+    env.settings->write("save1", "myd1", "old");
+    QVERIFY(env.settings->save());
+
+    const QString folder = env.configPath() + "/Rurodararezaro1";
+    QVERIFY(QFile::rename(folder, folder + ".moved"));
+    QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+    env.settings->write("save1", "myd1", "new");
+    env.settings->write("save43", "myd2", u"枝豆"_qs);
+    QVERIFY(!env.settings->save());
+    QCOMPARE(env.settings->read("save1", "myd1"), "new");
+
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QFile::rename(folder + ".moved", folder));
+    // The same store, once the folder is back: the earlier changes are not lost and the
+    // failure is not remembered.
+    QVERIFY(env.settings->save());
+    auto restarted = env.freshStore();
+    QCOMPARE(restarted->read("save1", "myd1"), "new");
+    QCOMPARE(restarted->read("save43", "myd2"), u"枝豆"_qs);
 }
 
 QTEST_MAIN(TestSettingsStore)

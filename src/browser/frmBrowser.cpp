@@ -1,0 +1,251 @@
+#include "browser/frmBrowser.h"
+
+#include "browser/WebBrowser.h"
+#include "platform/ComboBox.h"
+#include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/Timer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolBar>
+
+namespace browser {
+
+using platform::twips;
+
+namespace {
+
+// Places and sizes in twips.
+constexpr int kClientWidth = 6540;
+constexpr int kClientHeight = 5025;
+constexpr int kToolBarHeight = 540;
+constexpr int kPanelTop = kToolBarHeight;
+constexpr int kPanelHeight = 675;
+constexpr int kLabelLeft = 45;
+constexpr int kLabelTop = 60;
+constexpr int kLabelWidth = 3075;
+constexpr int kLabelHeight = 255;
+constexpr int kBoxLeft = 50;
+constexpr int kBoxTop = kLabelTop + kLabelHeight + 15;
+constexpr int kBoxHeight = 300;
+constexpr int kBrowserLeft = 50;
+constexpr int kBrowserTop = 1215;
+constexpr int kMargin = 100;
+
+} // namespace
+
+frmBrowser::frmBrowser()
+    : QWidget(nullptr)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    // Closing ends the window and its page for good: nobody else holds on to it.
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Windows still open when the program ends go first, before the web engine shuts down.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
+    resize(twips(kClientWidth), twips(kClientHeight));
+
+    buildToolBar();
+    buildAddressPanel();
+
+    m_browser = new WebBrowser(QStringLiteral("brwWebBrowser"), this);
+    m_browser->move(twips(kBrowserLeft), twips(kBrowserTop));
+    connect(m_browser, &WebBrowser::navigateComplete, this, &frmBrowser::brwWebBrowser_NavigateComplete2);
+    connect(m_browser, &WebBrowser::downloadComplete, this, &frmBrowser::brwWebBrowser_DownloadComplete);
+
+    m_busyPoll = new platform::Timer(QStringLiteral("timTimer"), this);
+    connect(m_busyPoll, &platform::Timer::tick, this, &frmBrowser::timTimer_Timer);
+
+    QWidget::setTabOrder(m_browser, m_addressBox);
+    QWidget::setTabOrder(m_addressBox, m_toolBar);
+}
+
+void frmBrowser::buildToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(24, 24));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    struct Button
+    {
+        const char *key;
+        const char16_t *toolTip;
+        const char *themeIcon;
+        QStyle::StandardPixmap standardIcon;
+    };
+    static constexpr Button buttons[] = {
+        {"Back", u"戻る", "go-previous", QStyle::SP_ArrowBack},
+        {"Forward", u"進む", "go-next", QStyle::SP_ArrowForward},
+        {"Stop", u"中止", "process-stop", QStyle::SP_BrowserStop},
+        {"Refresh", u"再表示", "view-refresh", QStyle::SP_BrowserReload},
+        {"Home", u"ﾎｰﾑ", "go-home", QStyle::SP_DirHomeIcon},
+        {"Search", u"検索", "edit-find", QStyle::SP_FileDialogContentsView},
+    };
+    for (const Button &b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        // The desktop's icon theme where there is one, Qt's own images otherwise.
+        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.themeIcon), style()->standardIcon(b.standardIcon));
+        QAction *action = m_toolBar->addAction(icon, QString());
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf16(b.toolTip));
+        m_toolBar->widgetForAction(action)->setObjectName(key);
+    }
+    connect(m_toolBar, &QToolBar::actionTriggered, this,
+            [this](QAction *action) { tbToolBar_ButtonClick(action->objectName()); });
+}
+
+void frmBrowser::buildAddressPanel()
+{
+    m_addressPanel = new QWidget(this);
+    m_addressPanel->setObjectName(QStringLiteral("picAddress"));
+
+    m_addressBox = new platform::ComboBox(QStringLiteral("cboAddress"), m_addressPanel);
+    m_addressBox->setGeometry(platform::twipsRect(kBoxLeft, kBoxTop, kClientWidth - 2 * kBoxLeft, kBoxHeight));
+    m_addressBox->setMaxVisibleItems(16);
+    // A Qt combo box also takes Enter, and the focus leaving it, as a choice of the list entry
+    // that matches the text. Here a choice navigates, so only a real choice from the list may
+    // count as one; Enter navigates by itself.
+    disconnect(m_addressBox->lineEdit(), &QLineEdit::editingFinished, m_addressBox, nullptr);
+    connect(m_addressBox, &QComboBox::activated, this, &frmBrowser::cboAddress_Click);
+    connect(m_addressBox, &platform::ComboBox::keyPressed, this, [this](int key) {
+        cboAddress_KeyPress(key == Qt::Key_Return || key == Qt::Key_Enter ? '\r' : key);
+    });
+
+    auto *label = new platform::Label(QStringLiteral("lblAddress"), m_addressPanel);
+    label->setGeometry(platform::twipsRect(kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight));
+    label->setCaption(QStringLiteral("ｱﾄﾞﾚｽ(&A):"));
+    label->setBuddy(m_addressBox);
+    m_addressLabel = label;
+}
+
+QAction *frmBrowser::toolButton(const QString &key) const
+{
+    return m_toolBar->findChild<QAction *>(key, Qt::FindDirectChildrenOnly);
+}
+
+QStringList frmBrowser::history() const
+{
+    QStringList entries;
+    for (int i = 0; i < m_addressBox->count(); ++i)
+        entries << m_addressBox->itemText(i);
+    return entries;
+}
+
+void frmBrowser::showForm()
+{
+    if (m_loaded) {
+        show();
+        return;
+    }
+    m_loaded = true;
+    Form_Load();
+}
+
+void frmBrowser::setBusyPoll(bool on)
+{
+    m_busyPoll->setInterval(on ? kBusyPollMilliseconds : 0);
+}
+
+void frmBrowser::Form_Load()
+{
+    show();
+    m_toolBar->update();
+    Form_Resize();
+    if (StartingAddress.isEmpty())
+        return;
+    m_addressBox->setText(StartingAddress);
+    m_addressBox->addItem(m_addressBox->text());
+    setBusyPoll(true);
+    m_browser->navigate(StartingAddress);
+}
+
+void frmBrowser::resizeEvent(QResizeEvent *event)
+{
+    // The toolbar and the address panel are docked at the top, across the whole width.
+    m_toolBar->setGeometry(0, 0, width(), twips(kToolBarHeight));
+    m_addressPanel->setGeometry(0, twips(kPanelTop), width(), twips(kPanelHeight));
+    Form_Resize();
+    QWidget::resizeEvent(event);
+}
+
+void frmBrowser::Form_Resize()
+{
+    const int w = width() * platform::kTwipsPerPixel;
+    const int h = height() * platform::kTwipsPerPixel;
+    // A size that cannot be (a window shrunk below its margins) leaves the control as it is.
+    const int innerWidth = w - kMargin;
+    if (innerWidth >= 0) {
+        m_addressBox->resize(twips(innerWidth), m_addressBox->height());
+        m_browser->resize(twips(innerWidth), m_browser->height());
+    }
+    const int browserHeight = h - (kPanelTop + kPanelHeight) - kMargin;
+    if (browserHeight >= 0)
+        m_browser->resize(m_browser->width(), twips(browserHeight));
+}
+
+void frmBrowser::timTimer_Timer()
+{
+    if (m_browser->isBusy()) {
+        setWindowTitle(busyCaption());
+        return;
+    }
+    setBusyPoll(false);
+    setWindowTitle(m_browser->locationName());
+}
+
+void frmBrowser::cboAddress_Click()
+{
+    setBusyPoll(true);
+    m_browser->navigate(m_addressBox->text());
+}
+
+void frmBrowser::cboAddress_KeyPress(int keyAscii)
+{
+    if (keyAscii == '\r')
+        cboAddress_Click();
+}
+
+void frmBrowser::brwWebBrowser_NavigateComplete2()
+{
+    setWindowTitle(m_browser->locationName());
+    // The address on display moves to the top, never doubled. Choosing entry 0 below does not
+    // count as the user's choice, so it starts no navigation of its own.
+    const QString address = m_browser->locationUrl();
+    const int found = m_addressBox->findText(address, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0)
+        m_addressBox->removeItem(found);
+    m_addressBox->insertItem(0, address);
+    m_addressBox->setCurrentIndex(0);
+}
+
+void frmBrowser::brwWebBrowser_DownloadComplete()
+{
+    setWindowTitle(m_browser->locationName());
+}
+
+void frmBrowser::tbToolBar_ButtonClick(const QString &key)
+{
+    setBusyPoll(true);
+    if (key == QLatin1String("Back")) {
+        m_browser->goBack();
+    } else if (key == QLatin1String("Forward")) {
+        m_browser->goForward();
+    } else if (key == QLatin1String("Refresh")) {
+        m_browser->refresh();
+    } else if (key == QLatin1String("Home")) {
+        m_browser->goHome();
+    } else if (key == QLatin1String("Search")) {
+        m_browser->goSearch();
+    } else if (key == QLatin1String("Stop")) {
+        setBusyPoll(false);
+        m_browser->stopLoading();
+        setWindowTitle(m_browser->locationName());
+    }
+}
+
+} // namespace browser

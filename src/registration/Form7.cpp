@@ -1,0 +1,205 @@
+#include "registration/Form7.h"
+
+#include "platform/CommandButton.h"
+#include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/MessageBox.h"
+#include "platform/TextBox.h"
+#include "platform/TextFiles.h"
+#include "registration/RegistrationNavigator.h"
+
+#include <QFileInfo>
+
+namespace registration {
+
+using platform::bgr;
+using platform::twipsRect;
+
+namespace {
+
+constexpr quint32 kGrey = 0x808080;
+constexpr quint32 kHeadingPink = 0xC0C0FF;
+
+struct Place
+{
+    int n;
+    const char16_t *caption;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+constexpr Place kLabels[] = {
+    {1, u"従業員6文字", 360, 180, 990, 180},
+    {2, u"お得意様　２０文字以内", 3360, 180, 1785, 180},
+    {3, u"ここでのお得意様データの変更は次回起動時に反映されます", 6240, 3120, 1335, 1095},
+};
+
+constexpr Place kCommands[] = {
+    {1, u"登録 (&P)", 240, 840, 1275, 435},
+    {2, u"登録 (&K)", 2700, 840, 1275, 435},
+    {3, u"OK(Enter)", 6300, 4380, 1275, 435},
+    {4, u"削除", 240, 1320, 1275, 435},
+    {5, u"削除", 4200, 840, 1275, 435},
+};
+
+} // namespace
+
+Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
+    : platform::Form(QStringLiteral("Form7"), 7920, 4935)
+    , m_services(services)
+    , m_navigator(navigator)
+{
+    setCaption(QStringLiteral("従業員/お得意様登録"));
+    setBackColor(bgr(kGrey));
+
+    for (const Place &p : kLabels) {
+        auto *label = new platform::Label(QStringLiteral("Label%1").arg(p.n), this);
+        label->setCaption(QString::fromUtf16(p.caption));
+        label->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
+        label->setBackColor(bgr(kHeadingPink));
+        m_labels.put(p.n, label);
+    }
+    label(3)->setBordered(true);
+    label(3)->setWordWrap(true);
+
+    const auto makeSide = [this](int n, QString file, int maxLength, QRect boxPlace, QRect listPlace) {
+        Side side;
+        side.file = std::move(file);
+        side.box = new platform::TextBox(QStringLiteral("Text%1").arg(n), this);
+        side.box->setGeometry(boxPlace);
+        side.box->setMaxLength(maxLength);
+        // Names are typed in Japanese; Qt has no hint that switches an input method on, so
+        // the boxes keep the default and leave it to the user's input method.
+        side.list = new platform::ListBox(QStringLiteral("List%1").arg(n), this, true);
+        side.list->setGeometry(listPlace);
+        return side;
+    };
+    m_staff = makeSide(1, QStringLiteral("hito.txt"), kStaffNameLength,
+                       twipsRect(180, 420, 1335, 315), twipsRect(180, 1800, 1395, 2940));
+    m_customers = makeSide(2, QStringLiteral("tokui.txt"), kCustomerNameLength,
+                           twipsRect(2340, 420, 3615, 315), twipsRect(2340, 1320, 3615, 3480));
+
+    for (const Place &p : kCommands) {
+        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(p.n),
+                                                   QString::fromUtf16(p.caption), this);
+        button->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
+        const int n = p.n;
+        connect(button, &QPushButton::clicked, this, [this, n] { Command_Click(n); });
+        m_commands.put(p.n, button);
+    }
+    setDefaultButton(command(3));
+
+    const QList<QWidget *> order{text(1), text(2),    list(1),    command(1), list(2),
+                                 command(2), command(3), command(4), command(5)};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    text(1)->setFocus();
+}
+
+platform::TextBox *Form7::text(int n) const
+{
+    return n == 1 ? m_staff.box : n == 2 ? m_customers.box : nullptr;
+}
+
+platform::ListBox *Form7::list(int n) const
+{
+    return n == 1 ? m_staff.list : n == 2 ? m_customers.list : nullptr;
+}
+
+platform::CommandButton *Form7::command(int n) const
+{
+    return m_commands[n];
+}
+
+platform::Label *Form7::label(int n) const
+{
+    return m_labels[n];
+}
+
+void Form7::Form_Load()
+{
+    reloadList(m_staff);
+    reloadList(m_customers);
+}
+
+void Form7::Command_Click(int n)
+{
+    switch (n) {
+    case 1:
+        registerName(m_staff);
+        break;
+    case 2:
+        registerName(m_customers);
+        break;
+    case 3:
+        unload();
+        m_navigator.openRegistrationIndex();
+        break;
+    case 4:
+        deleteSelected(m_staff);
+        break;
+    case 5:
+        deleteSelected(m_customers);
+        break;
+    default:
+        break;
+    }
+}
+
+// The name goes in exactly as typed: blanks, duplicates and all. Only the empty text is no
+// name.
+void Form7::registerName(const Side &side)
+{
+    const QString name = side.box->text();
+    if (name.isEmpty())
+        return;
+    const platform::TextFiles::Result appended = m_services.files.appendLine(side.file, name);
+    if (!appended) {
+        // The typed name stays in the box, so nothing is lost.
+        m_services.messages.inform(QStringLiteral("登録できませんでした。\n%1").arg(appended.error));
+        return;
+    }
+    reloadList(side);
+    side.box->setText(QString());
+    side.box->setFocus(Qt::OtherFocusReason);
+}
+
+// The file is written first: the list changes only once the file holds the new list, so a
+// failed write leaves both as they were.
+void Form7::deleteSelected(const Side &side)
+{
+    const int index = side.list->listIndex();
+    if (index < 0)
+        return;
+    QStringList remaining = side.list->entries();
+    remaining.removeAt(index);
+    const platform::TextFiles::Result written = m_services.files.rewrite(side.file, remaining);
+    if (!written) {
+        m_services.messages.inform(
+            QStringLiteral("削除できませんでした。一覧とファイルは元のままです。\n%1").arg(written.error));
+        return;
+    }
+    side.list->removeEntry(index);
+    side.list->setListIndex(-1);
+}
+
+void Form7::reloadList(const Side &side)
+{
+    side.list->clear();
+    // A file that is missing after all is an empty list; the next write creates it.
+    if (!QFileInfo::exists(m_services.files.path(side.file)))
+        return;
+    const platform::TextFiles::Lines read = m_services.files.readAll(side.file);
+    if (!read.ok) {
+        m_services.messages.inform(
+            QStringLiteral("一覧を読み込めませんでした。表示している一覧はファイルの内容と異なります。\n%1")
+                .arg(read.error));
+        return;
+    }
+    side.list->setEntries(read.lines);
+}
+
+} // namespace registration

@@ -1,0 +1,174 @@
+#include "registration/MenuRegistrationForm.h"
+
+#include "platform/CommandButton.h"
+#include "platform/Fonts.h"
+#include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextBox.h"
+#include "registration/MenuCatalogue.h"
+#include "registration/RegistrationNavigator.h"
+
+namespace registration {
+
+using platform::bgr;
+using platform::twipsRect;
+
+namespace {
+
+constexpr quint32 kGrey = 0x808080;
+constexpr quint32 kHeadingPink = 0xC0C0FF;
+constexpr int kRows = 20;
+
+// What sets the three screens apart.
+struct MenuScreen
+{
+    const char16_t *caption;
+    const char16_t *title;
+    quint32 titleColour;
+    int nameLeft[2]; // left block, right block
+    int nameWidth;
+    int priceLeft[2];
+    int okLeft;
+    int okTop;
+    int label2Left;
+    int clientWidth;
+};
+
+constexpr MenuScreen kScreens[] = {
+    {u"メニュー登録1", u"飲み物メニュー登録", 0x80FF80, {240, 3540}, 2055, {2340, 5640}, 5280, 60, 720, 6750},
+    {u"メニュー登録2", u"食事メニュー登録", 0x00FF00, {120, 3840}, 2115, {2340, 6060}, 5700, 120, 600, 7095},
+    {u"メニュー登録3", u"他メニュー登録", 0x80FF80, {120, 3840}, 2115, {2340, 6060}, 5640, 120, 540, 7170},
+};
+
+const MenuScreen &screenOf(int menu)
+{
+    return kScreens[qBound(1, menu, MenuCatalogue::kMenus) - 1];
+}
+
+} // namespace
+
+MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services,
+                                           RegistrationNavigator &navigator)
+    : platform::Form(formName(menu), screenOf(menu).clientWidth, 7020)
+    , m_menu(menu)
+    , m_services(services)
+    , m_navigator(navigator)
+{
+    const MenuScreen &screen = screenOf(menu);
+    setCaption(QString::fromUtf16(screen.caption));
+    setBackColor(bgr(kGrey));
+
+    auto *title = new platform::Label(QStringLiteral("Label1"), this);
+    title->setCaption(QString::fromUtf16(screen.title));
+    title->setGeometry(twipsRect(420, 120, 2475, 435));
+    title->setBordered(true);
+    title->setCentred(true);
+    title->setFont(platform::msPGothic(12, true));
+    title->setBackColor(bgr(screen.titleColour));
+    m_labels.put(1, title);
+
+    auto *nameHeading = new platform::Label(QStringLiteral("Label2"), this);
+    nameHeading->setCaption(QStringLiteral("品名11文字以内"));
+    nameHeading->setGeometry(twipsRect(screen.label2Left, 660, 1455, 180));
+    nameHeading->setBackColor(bgr(kHeadingPink));
+    m_labels.put(2, nameHeading);
+
+    auto *priceHeading = new platform::Label(QStringLiteral("Label3"), this);
+    priceHeading->setCaption(QStringLiteral("単価"));
+    priceHeading->setGeometry(twipsRect(2580, 660, 495, 180));
+    priceHeading->setBackColor(bgr(kHeadingPink));
+    m_labels.put(3, priceHeading);
+
+    for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
+        const bool isName = n <= MenuCatalogue::kSlots;
+        const int slot = isName ? n : n - MenuCatalogue::kSlots;
+        const int block = (slot - 1) / kRows;
+        const int top = 840 + 300 * ((slot - 1) % kRows);
+        auto *box = new platform::TextBox(QStringLiteral("Text%1").arg(n), this);
+        if (isName) {
+            box->setGeometry(twipsRect(screen.nameLeft[block], top, screen.nameWidth, n == 1 ? 255 : 270));
+            box->setMaxLength(kNameLength);
+            // Names are typed in Japanese; Qt has no hint that switches an input method on,
+            // so these boxes keep the default and leave it to the user's input method.
+        } else {
+            box->setGeometry(twipsRect(screen.priceLeft[block], top, 855, 270));
+            box->setMaxLength(32767);
+            box->setInputMethodHints(Qt::ImhPreferLatin);
+        }
+        m_texts.put(n, box);
+        if (n > 1)
+            setTabOrder(m_texts[n - 1], box);
+    }
+
+    m_command1 = new platform::CommandButton(QStringLiteral("Command1"), QStringLiteral("OK(Enter)"), this);
+    m_command1->setGeometry(twipsRect(screen.okLeft, screen.okTop, 1215, 615));
+    setTabOrder(text(MenuCatalogue::kKeys), m_command1);
+    connect(m_command1, &QPushButton::clicked, this, &MenuRegistrationForm::Command1_Click);
+    setDefaultButton(m_command1);
+    text(1)->setFocus();
+}
+
+platform::TextBox *MenuRegistrationForm::text(int n) const
+{
+    return m_texts[n];
+}
+
+platform::Label *MenuRegistrationForm::label(int n) const
+{
+    return m_labels[n];
+}
+
+// Loading at creation as well as at activation means that the boxes hold the stored menu
+// before anything can close the screen, whether or not the window system ever activates it.
+void MenuRegistrationForm::Form_Load()
+{
+    loadMenu();
+}
+
+void MenuRegistrationForm::Form_Activate()
+{
+    loadMenu();
+}
+
+void MenuRegistrationForm::loadMenu()
+{
+    const MenuCatalogue catalogue(m_services.settings);
+    for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
+        const QString value = catalogue.value(m_menu, n);
+        platform::TextBox *box = text(n);
+        // A longer name already stored is shown and kept whole; typing still stops at 11.
+        if (n <= MenuCatalogue::kSlots)
+            box->setMaxLength(qMax(kNameLength, int(value.size())));
+        box->setText(value);
+    }
+    const bool failed = !m_services.settings.isReadable();
+    if (failed && !m_loadFailed) {
+        m_services.messages.inform(
+            QStringLiteral("メニューを読み込めませんでした。表示している内容は保存されているメニューと異なることがあるため、この画面を閉じても保存しません。\n%1")
+                .arg(m_services.settings.fileName()));
+    }
+    m_loadFailed = failed;
+}
+
+void MenuRegistrationForm::Form_Unload()
+{
+    if (m_loadFailed)
+        return;
+    MenuCatalogue catalogue(m_services.settings);
+    for (int n = 1; n <= MenuCatalogue::kKeys; ++n)
+        catalogue.setValue(m_menu, n, text(n)->text());
+    if (!m_services.settings.save()) {
+        m_services.messages.inform(QStringLiteral("メニューを保存できませんでした。\n%1")
+                                       .arg(m_services.settings.fileName()));
+    }
+}
+
+void MenuRegistrationForm::Command1_Click()
+{
+    unload();
+    m_navigator.openRegistrationIndex();
+}
+
+} // namespace registration

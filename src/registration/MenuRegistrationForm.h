@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Numbered.h"
+#include "platform/Services.h"
+
+namespace platform {
+class CommandButton;
+class Label;
+class TextBox;
+} // namespace platform
+
+namespace registration {
+
+class RegistrationNavigator;
+
+// The registration screen of one menu: Form3 (drink menu), Form4 (meal menu) or Form5 (other
+// menu). Its 80 boxes hold the menu's item names (Text1-Text40) and unit prices
+// (Text41-Text80). It loads the stored menu whenever it becomes active and saves all 80 keys
+// whenever it closes; there is no separate save and no cancel.
+class MenuRegistrationForm : public platform::Form
+{
+    Q_OBJECT
+public:
+    static constexpr int kNameLength = 11;
+
+    MenuRegistrationForm(int menu, platform::Services services, RegistrationNavigator &navigator);
+
+    static QString formName(int menu) { return QStringLiteral("Form%1").arg(menu + 2); }
+
+    int menu() const { return m_menu; }
+    // Text1..Text80.
+    platform::TextBox *text(int n) const;
+    platform::Label *label(int n) const;
+    platform::CommandButton *command1() const { return m_command1; }
+
+    void Command1_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+private:
+    void loadMenu();
+
+    int m_menu;
+    platform::Services m_services;
+    RegistrationNavigator &m_navigator;
+    platform::Numbered<platform::TextBox, 80> m_texts;
+    platform::Numbered<platform::Label, 3> m_labels;
+    platform::CommandButton *m_command1 = nullptr;
+    // What the boxes show was not read from the store: saving it would overwrite the menu.
+    bool m_loadFailed = false;
+};
+
+} // namespace registration

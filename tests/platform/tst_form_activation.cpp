@@ -1,0 +1,66 @@
+#include "platform/Application.h"
+#include "platform/Form.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+using platform::Form;
+
+namespace {
+
+class CountingForm : public Form
+{
+public:
+    explicit CountingForm(const QString &name)
+        : Form(name, 1500, 1500)
+    {
+    }
+    int activations = 0;
+
+protected:
+    void Form_Activate() override { ++activations; }
+};
+
+} // namespace
+
+// Form_Activate is the screen's "the user is back here": it runs when the screen is shown and
+// when the user comes back to it from another window of the program, but not when the user
+// comes back from another application.
+class TestFormActivation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::prepareApplication(); }
+    void activationFromOwnWindowsOnly();
+};
+
+void TestFormActivation::activationFromOwnWindowsOnly()
+{
+    CountingForm screen("FormA");
+    CountingForm other("FormB");
+    screen.showForm();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(screen.activations, 1);
+
+    other.showForm();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(screen.activations, 2);
+
+    // The user goes to another application and comes back: the program had no focus window.
+    emit qGuiApp->focusWindowChanged(nullptr);
+    QEvent back(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&screen, &back);
+    QCOMPARE(screen.activations, 2);
+
+    // Shown again after being hidden: its first activation runs whatever came before.
+    screen.hide();
+    emit qGuiApp->focusWindowChanged(nullptr);
+    screen.showForm();
+    QCoreApplication::sendEvent(&screen, &back);
+    QCOMPARE(screen.activations, 3);
+}
+
+QTEST_MAIN(TestFormActivation)
+#include "tst_form_activation.moc"

@@ -1,0 +1,49 @@
+#include "platform/TextFiles.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+using platform::TextFiles;
+
+// A write that runs out of room leaves the file exactly as it was.
+class TestTextFilesFullDisk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void failedAppendLeavesFileUnchanged();
+    void failedRewriteLeavesFileUnchanged();
+};
+
+void TestTextFilesFullDisk::failedAppendLeavesFileUnchanged()
+{
+    TestEnvironment env;
+    const QByteArray before("Ann\r\nBen\r\n");
+    env.writeBytes("tokui.txt", before);
+    TextFiles::Result appended;
+    {
+        FileSizeLimit limit(before.size() + 4);
+        appended = env.files->appendLine("tokui.txt", "Catherine");
+    }
+    QVERIFY(!appended.ok);
+    QVERIFY2(appended.error.contains("tokui.txt"), qPrintable(appended.error));
+    QCOMPARE(env.readBytes("tokui.txt"), before);
+}
+
+void TestTextFilesFullDisk::failedRewriteLeavesFileUnchanged()
+{
+    TestEnvironment env;
+    const QByteArray before("Ann\r\nBen\r\nCathy\r\n");
+    env.writeBytes("hito.txt", before);
+    TextFiles::Result written;
+    {
+        FileSizeLimit limit(4);
+        written = env.files->rewrite("hito.txt", {"Ann", "Cathy"});
+    }
+    QVERIFY(!written.ok);
+    QCOMPARE(env.readBytes("hito.txt"), before);
+    QCOMPARE(env.dataDir().entryList(QDir::Files), QStringList{"hito.txt"});
+}
+
+QTEST_MAIN(TestTextFilesFullDisk)
+#include "tst_textfiles_fulldisk.moc"

@@ -1,0 +1,349 @@
+#include "RecordingNavigator.h"
+#include "platform/Application.h"
+#include "platform/CommandButton.h"
+#include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/TextBox.h"
+#include "registration/Form7.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnvironment.h"
+#include "support/Typing.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+
+using platform::twipsRect;
+using registration::Form7;
+
+namespace {
+
+// CP932 bytes of a few names, written out so that the encoding is checked on its own.
+const QByteArray kAoi("\x82\xa0\x82\xa8\x82\xa2");     // あおい
+const QByteArray kYuki("\x82\xe4\x82\xab");            // ゆき
+const QByteArray kYamada("\x8e\x52\x93\x63\x97\x6c");  // 山田様
+
+QString fileOf(int side)
+{
+    return side == 1 ? QStringLiteral("hito.txt") : QStringLiteral("tokui.txt");
+}
+
+} // namespace
+
+class TestForm7 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::prepareApplication(); }
+    void layout();
+    void openingListsBothFilesSorted_data();
+    void openingListsBothFilesSorted();
+    void registerAppendsAndRelists_data();
+    void registerAppendsAndRelists();
+    void emptyNameChangesNothing();
+    void shortcutsRegister();
+    void deleteRewritesInListOrder_data();
+    void deleteRewritesInListOrder();
+    void deleteWithoutSelectionChangesNothing();
+    void enterInNameBoxLeavesWithoutRegistering();
+    void unreadableListIsTold();
+    void fullDiskKeepsFileAndListAsTheyWere();
+
+private:
+    QPointer<Form7> open(TestEnvironment &env)
+    {
+        auto *form = new Form7(env.services(), m_navigator);
+        form->showForm();
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("the screen did not become active");
+        return form;
+    }
+    void select(Form7 *form, int side, int index)
+    {
+        platform::ListBox *list = form->list(side);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(index)).center());
+        QCOMPARE(list->listIndex(), index);
+    }
+    RecordingNavigator m_navigator;
+};
+
+void TestForm7::layout()
+{
+    TestEnvironment env;
+    Form7 form(env.services(), m_navigator);
+    QCOMPARE(form.caption(), u"従業員/お得意様登録"_qs);
+    QCOMPARE(form.size(), QSize(platform::twips(7920), platform::twips(4935)));
+
+    QCOMPARE(form.label(1)->caption(), u"従業員6文字"_qs);
+    QCOMPARE(form.label(2)->caption(), u"お得意様　２０文字以内"_qs);
+    QCOMPARE(form.label(3)->caption(), u"ここでのお得意様データの変更は次回起動時に反映されます"_qs);
+    QCOMPARE(form.label(3)->geometry(), twipsRect(6240, 3120, 1335, 1095));
+    QCOMPARE(form.text(1)->geometry(), twipsRect(180, 420, 1335, 315));
+    QCOMPARE(form.text(2)->geometry(), twipsRect(2340, 420, 3615, 315));
+    QCOMPARE(form.text(1)->maxLength(), 6);
+    QCOMPARE(form.text(2)->maxLength(), 20);
+    QCOMPARE(form.list(1)->geometry(), twipsRect(180, 1800, 1395, 2940));
+    QCOMPARE(form.list(2)->geometry(), twipsRect(2340, 1320, 3615, 3480));
+    QVERIFY(form.list(1)->isSorted() && form.list(2)->isSorted());
+
+    const QStringList captions{u"登録 (&P)"_qs, u"登録 (&K)"_qs, "OK(Enter)", u"削除"_qs, u"削除"_qs};
+    const QList<QRect> places{twipsRect(240, 840, 1275, 435), twipsRect(2700, 840, 1275, 435),
+                              twipsRect(6300, 4380, 1275, 435), twipsRect(240, 1320, 1275, 435),
+                              twipsRect(4200, 840, 1275, 435)};
+    for (int n = 1; n <= 5; ++n) {
+        QCOMPARE(form.command(n)->caption(), captions[n - 1]);
+        QCOMPARE(form.command(n)->geometry(), places[n - 1]);
+    }
+
+    // Tab walks the controls in their given order.
+    env.writeBytes("hito.txt", "a\r\n");
+    form.showForm();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QList<QWidget *> order{form.text(1), form.text(2), form.list(1), form.command(1), form.list(2),
+                                 form.command(2), form.command(3), form.command(4), form.command(5)};
+    QCOMPARE(QApplication::focusWidget(), order.first());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+}
+
+void TestForm7::openingListsBothFilesSorted_data()
+{
+    QTest::addColumn<QByteArray>("hito");
+    QTest::addColumn<QByteArray>("tokui");
+    QTest::addColumn<QStringList>("staff");
+    QTest::addColumn<QStringList>("customers");
+
+    QTest::newRow("japanese names, sorted, files untouched")
+        << kYuki + "\r\n" + kAoi + "\r\n" << kYamada + "\r\n"
+        << QStringList{u"あおい"_qs, u"ゆき"_qs} << QStringList{u"山田様"_qs};
+    QTest::newRow("hand-edited empty line is an empty entry")
+        << QByteArray("b\r\n\r\na\r\n") << QByteArray() << QStringList{"", "a", "b"} << QStringList{};
+    QTest::newRow("duplicates and a last line without its end")
+        << QByteArray("Ann\r\nAnn") << QByteArray("  \r\n") << QStringList{"Ann", "Ann"} << QStringList{"  "};
+}
+
+void TestForm7::openingListsBothFilesSorted()
+{
+    QFETCH(QByteArray, hito);
+    QFETCH(QByteArray, tokui);
+    QFETCH(QStringList, staff);
+    QFETCH(QStringList, customers);
+    TestEnvironment env;
+    env.writeBytes("hito.txt", hito);
+    env.writeBytes("tokui.txt", tokui);
+    QPointer<Form7> form = open(env);
+    QCOMPARE(form->list(1)->entries(), staff);
+    QCOMPARE(form->list(2)->entries(), customers);
+    QCOMPARE(form->text(1)->text(), "");
+    QCOMPARE(QApplication::focusWidget(), form->text(1));
+    QCOMPARE(env.readBytes("hito.txt"), hito);
+    QCOMPARE(env.readBytes("tokui.txt"), tokui);
+    QVERIFY(env.messages.shown().isEmpty());
+    delete form;
+}
+
+void TestForm7::registerAppendsAndRelists_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("japanese staff name: last in the file, sorted in the list")
+        << 1 << kYuki + "\r\n" << u"あおい"_qs << kYuki + "\r\n" + kAoi + "\r\n"
+        << QStringList{u"あおい"_qs, u"ゆき"_qs};
+    QTest::newRow("blanks only, kept as typed") << 1 << QByteArray("Ann\r\n") << "   "
+                                                << QByteArray("Ann\r\n   \r\n") << QStringList{"   ", "Ann"};
+    QTest::newRow("duplicate customer is added again") << 2 << QByteArray("Ann\r\n") << "Ann"
+                                                       << QByteArray("Ann\r\nAnn\r\n") << QStringList{"Ann", "Ann"};
+    QTest::newRow("commas and quotes as typed") << 2 << QByteArray() << "\"Ito, K\""
+                                                << QByteArray("\"Ito, K\"\r\n") << QStringList{"\"Ito, K\""};
+    QTest::newRow("file gone since start-up is made again") << 2 << QByteArray("<missing>") << u"山田様"_qs
+                                                            << kYamada + "\r\n" << QStringList{u"山田様"_qs};
+}
+
+void TestForm7::registerAppendsAndRelists()
+{
+    QFETCH(int, side);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, listed);
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "");
+    env.writeBytes("tokui.txt", "");
+    if (before != "<missing>")
+        env.writeBytes(fileOf(side), before);
+    QPointer<Form7> form = open(env);
+    if (before == "<missing>")
+        QVERIFY(QFile::remove(env.dataPath(fileOf(side))));
+
+    form->text(side)->setFocus();
+    typeText(form->text(side), typed);
+    QTest::mouseClick(form->command(side), Qt::LeftButton);
+
+    QCOMPARE(env.readBytes(fileOf(side)), after);
+    QCOMPARE(form->list(side)->entries(), listed);
+    QCOMPARE(form->text(side)->text(), "");
+    QCOMPARE(QApplication::focusWidget(), form->text(side));
+    QVERIFY(env.messages.shown().isEmpty());
+    delete form;
+}
+
+void TestForm7::emptyNameChangesNothing()
+{
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "Ann\r\n");
+    env.writeBytes("tokui.txt", "");
+    QPointer<Form7> form = open(env);
+    env.writeBytes("hito.txt", "Ann\r\nBen\r\n"); // changed behind the screen's back
+    QTest::mouseClick(form->command(1), Qt::LeftButton);
+    QCOMPARE(env.readBytes("hito.txt"), QByteArray("Ann\r\nBen\r\n"));
+    QCOMPARE(form->list(1)->entries(), QStringList{"Ann"}); // not listed again
+    QVERIFY(QApplication::focusWidget() != form->text(1));
+    delete form;
+}
+
+void TestForm7::shortcutsRegister()
+{
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "");
+    env.writeBytes("tokui.txt", "");
+    QPointer<Form7> form = open(env);
+    form->text(1)->setFocus();
+    typeText(form->text(1), "Mika");
+    QTest::keyClick(form->windowHandle(), Qt::Key_P, Qt::AltModifier);
+    QTRY_COMPARE(env.readBytes("hito.txt"), QByteArray("Mika\r\n")); // the button is pressed, then let go
+    form->text(2)->setFocus();
+    typeText(form->text(2), "Sato");
+    QTest::keyClick(form->windowHandle(), Qt::Key_K, Qt::AltModifier);
+    QTRY_COMPARE(env.readBytes("tokui.txt"), QByteArray("Sato\r\n"));
+    delete form;
+}
+
+void TestForm7::deleteRewritesInListOrder_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("one of two equal names") << 1 << QByteArray("Ann\r\nBen\r\nAnn\r\n") << 0
+                                            << QByteArray("Ann\r\nBen\r\n") << QStringList{"Ann", "Ben"};
+    QTest::newRow("file order becomes list order") << 2 << QByteArray("c\r\na\r\nb\r\n") << 2
+                                                   << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("empty lines are written back") << 1 << QByteArray("b\r\n\r\na\r\n") << 1
+                                                  << QByteArray("\r\nb\r\n") << QStringList{"", "b"};
+    QTest::newRow("japanese names stay CP932") << 2 << kYamada + "\r\n" + kAoi + "\r\nx\r\n" << 0
+                                               << kAoi + "\r\n" + kYamada + "\r\n" << QStringList{u"あおい"_qs, u"山田様"_qs};
+    QTest::newRow("the only name: a 0-byte file") << 1 << QByteArray("Ann\r\n") << 0 << QByteArray() << QStringList{};
+    QTest::newRow("file gone since opening is made again") << 2 << QByteArray("a\r\nb\r\n") << 0
+                                                           << QByteArray("b\r\n") << QStringList{"b"};
+}
+
+void TestForm7::deleteRewritesInListOrder()
+{
+    QFETCH(int, side);
+    QFETCH(QByteArray, before);
+    QFETCH(int, selected);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, listed);
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "");
+    env.writeBytes("tokui.txt", "");
+    env.writeBytes(fileOf(side), before);
+    QPointer<Form7> form = open(env);
+    if (QByteArray(QTest::currentDataTag()).contains("gone"))
+        QVERIFY(QFile::remove(env.dataPath(fileOf(side))));
+
+    select(form, side, selected);
+    QTest::mouseClick(form->command(side + 3), Qt::LeftButton);
+
+    QVERIFY(QFile::exists(env.dataPath(fileOf(side))));
+    QCOMPARE(env.readBytes(fileOf(side)), after);
+    QCOMPARE(form->list(side)->entries(), listed);
+    QCOMPARE(form->list(side)->listIndex(), -1);
+    QVERIFY(env.messages.shown().isEmpty());
+    delete form;
+}
+
+void TestForm7::deleteWithoutSelectionChangesNothing()
+{
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "b\r\na\r\n");
+    env.writeBytes("tokui.txt", "");
+    QPointer<Form7> form = open(env);
+    QTest::mouseClick(form->command(4), Qt::LeftButton);
+    QCOMPARE(env.readBytes("hito.txt"), QByteArray("b\r\na\r\n")); // a rewrite would sort it
+    QCOMPARE(form->list(1)->entries(), QStringList({"a", "b"}));
+    delete form;
+}
+
+void TestForm7::enterInNameBoxLeavesWithoutRegistering()
+{
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "");
+    env.writeBytes("tokui.txt", "");
+    m_navigator.requests.clear();
+    QPointer<Form7> form = open(env);
+    form->text(2)->setFocus();
+    typeText(form->text(2), "Sato");
+    QTest::keyClick(form->text(2), Qt::Key_Return);
+    QVERIFY(form->isUnloaded());
+    QCOMPARE(m_navigator.requests, QStringList{"index"});
+    QCOMPARE(env.readBytes("tokui.txt"), QByteArray());
+}
+
+void TestForm7::unreadableListIsTold()
+{
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "Ann\r\n");
+    QVERIFY(env.dataDir().mkdir("tokui.txt"));
+    QPointer<Form7> form = open(env);
+    QCOMPARE(form->list(1)->entries(), QStringList{"Ann"});
+    QCOMPARE(form->list(2)->entryCount(), 0);
+    QCOMPARE(env.messages.shown().size(), 1);
+    QVERIFY2(env.messages.texts().first().contains("tokui.txt"), qPrintable(env.messages.texts().first()));
+    delete form;
+}
+
+void TestForm7::fullDiskKeepsFileAndListAsTheyWere()
+{
+    TestEnvironment env;
+    const QByteArray staff("Ann\r\nBen\r\nCathy\r\n");
+    env.writeBytes("hito.txt", staff);
+    env.writeBytes("tokui.txt", "");
+    QPointer<Form7> form = open(env);
+    const QStringList listed{"Ann", "Ben", "Cathy"};
+
+    form->text(1)->setFocus();
+    typeText(form->text(1), "Dora");
+    {
+        FileSizeLimit limit(staff.size() + 2);
+        QTest::mouseClick(form->command(1), Qt::LeftButton);
+    }
+    QCOMPARE(env.readBytes("hito.txt"), staff);
+    QCOMPARE(form->list(1)->entries(), listed);
+    QCOMPARE(form->text(1)->text(), "Dora"); // nothing typed is lost
+    QCOMPARE(env.messages.shown().size(), 1);
+
+    select(form, 1, 0);
+    {
+        FileSizeLimit limit(3);
+        QTest::mouseClick(form->command(4), Qt::LeftButton);
+    }
+    QCOMPARE(env.readBytes("hito.txt"), staff);
+    QCOMPARE(form->list(1)->entries(), listed);
+    QCOMPARE(env.messages.shown().size(), 2);
+    QVERIFY2(env.messages.texts().last().contains("hito.txt"), qPrintable(env.messages.texts().last()));
+    delete form;
+}
+
+QTEST_MAIN(TestForm7)
+#include "tst_form7.moc"

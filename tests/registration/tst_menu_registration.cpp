@@ -1,0 +1,316 @@
+#include "RecordingNavigator.h"
+#include "platform/Application.h"
+#include "platform/CommandButton.h"
+#include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/TextBox.h"
+#include "registration/MenuCatalogue.h"
+#include "registration/MenuRegistrationForm.h"
+#include "support/TestEnvironment.h"
+#include "support/Typing.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+
+using platform::bgr;
+using platform::twipsRect;
+using registration::MenuRegistrationForm;
+
+namespace {
+
+// What is on disk, read as a restart would, key by key.
+QStringList storedKeys(const TestEnvironment &env, const QString &section)
+{
+    QSettings raw(env.settings->fileName(), QSettings::IniFormat);
+    raw.beginGroup(section);
+    return raw.childKeys();
+}
+
+QString stored(const TestEnvironment &env, const QString &section, const QString &key)
+{
+    return env.freshStore()->read(section, key);
+}
+
+} // namespace
+
+class TestMenuRegistration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::prepareApplication(); }
+    void layout_data();
+    void layout();
+    void emptyStoreOkWritesAll80Keys_data();
+    void emptyStoreOkWritesAll80Keys();
+    void editedMenuSurvivesRestart();
+    void enterInAnyBoxSavesAndReturns_data();
+    void enterInAnyBoxSavesAndReturns();
+    void itemNamesStopAtElevenCharacters();
+    void returningFromAnotherWindowReloads();
+    void unreadableStoreIsToldAndNotOverwritten();
+    void failedSaveIsTold();
+
+private:
+    QPointer<MenuRegistrationForm> open(TestEnvironment &env, int menu)
+    {
+        auto *form = new MenuRegistrationForm(menu, env.services(), m_navigator);
+        form->showForm();
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("the screen did not become active");
+        return form;
+    }
+    RecordingNavigator m_navigator;
+};
+
+void TestMenuRegistration::layout_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QColor>("titleColour");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QRect>("text21");
+    QTest::addColumn<QRect>("text80");
+    QTest::addColumn<QRect>("ok");
+    QTest::addColumn<int>("label2Left");
+
+    QTest::newRow("drink") << 1 << "Form3" << u"メニュー登録1"_qs << u"飲み物メニュー登録"_qs << bgr(0x80FF80) << 6750
+                           << twipsRect(3540, 840, 2055, 270) << twipsRect(5640, 840 + 300 * 19, 855, 270)
+                           << twipsRect(5280, 60, 1215, 615) << 720;
+    QTest::newRow("meal") << 2 << "Form4" << u"メニュー登録2"_qs << u"食事メニュー登録"_qs << bgr(0x00FF00) << 7095
+                          << twipsRect(3840, 840, 2115, 270) << twipsRect(6060, 840 + 300 * 19, 855, 270)
+                          << twipsRect(5700, 120, 1215, 615) << 600;
+    QTest::newRow("other") << 3 << "Form5" << u"メニュー登録3"_qs << u"他メニュー登録"_qs << bgr(0x80FF80) << 7170
+                           << twipsRect(3840, 840, 2115, 270) << twipsRect(6060, 840 + 300 * 19, 855, 270)
+                           << twipsRect(5640, 120, 1215, 615) << 540;
+}
+
+void TestMenuRegistration::layout()
+{
+    QFETCH(int, menu);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, title);
+    QFETCH(QColor, titleColour);
+    QFETCH(int, width);
+    QFETCH(QRect, text21);
+    QFETCH(QRect, text80);
+    QFETCH(QRect, ok);
+    QFETCH(int, label2Left);
+    TestEnvironment env;
+    MenuRegistrationForm form(menu, env.services(), m_navigator);
+
+    QCOMPARE(form.objectName(), name);
+    QCOMPARE(form.caption(), caption);
+    QCOMPARE(form.size(), QSize(platform::twips(width), platform::twips(7020)));
+    QCOMPARE(form.label(1)->caption(), title);
+    QCOMPARE(form.label(1)->backColor(), titleColour);
+    QVERIFY(form.label(1)->font().bold());
+    QCOMPARE(form.label(2)->caption(), u"品名11文字以内"_qs);
+    QCOMPARE(form.label(2)->x(), platform::twips(label2Left));
+    QCOMPARE(form.label(3)->caption(), u"単価"_qs);
+    QCOMPARE(form.text(1)->height(), platform::twips(255));
+    QCOMPARE(form.text(21)->geometry(), text21);
+    QCOMPARE(form.text(80)->geometry(), text80);
+    QCOMPARE(form.command1()->caption(), "OK(Enter)");
+    QCOMPARE(form.command1()->geometry(), ok);
+
+    // Tab order Text1 .. Text80, then the OK button; prices ask for direct input.
+    for (int n = 1; n < 80; ++n)
+        QCOMPARE(form.text(n)->nextInFocusChain(), form.text(n + 1));
+    QCOMPARE(form.text(80)->nextInFocusChain(), form.command1());
+    QVERIFY(!(form.text(40)->inputMethodHints() & Qt::ImhPreferLatin));
+    QVERIFY(form.text(41)->inputMethodHints() & Qt::ImhPreferLatin);
+}
+
+void TestMenuRegistration::emptyStoreOkWritesAll80Keys_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::newRow("drink") << 1;
+    QTest::newRow("meal") << 2;
+    QTest::newRow("other") << 3;
+}
+
+void TestMenuRegistration::emptyStoreOkWritesAll80Keys()
+{
+    QFETCH(int, menu);
+    TestEnvironment env;
+    env.settings->write("save1", "myd81", "8");
+    QVERIFY(env.settings->save());
+    m_navigator.requests.clear();
+
+    QPointer<MenuRegistrationForm> form = open(env, menu);
+    for (int n = 1; n <= 80; ++n)
+        QCOMPARE(form->text(n)->text(), "");
+    QTest::mouseClick(form->command1(), Qt::LeftButton);
+
+    QVERIFY(form->isUnloaded());
+    QCOMPARE(m_navigator.requests, QStringList{"index"});
+    const QString section = QStringLiteral("save%1").arg(menu);
+    QStringList keys = storedKeys(env, section);
+    if (menu == 1)
+        keys.removeOne("myd81");
+    QCOMPARE(keys.size(), 80);
+    for (int n = 1; n <= 80; ++n)
+        QVERIFY(keys.contains(QStringLiteral("myd%1").arg(n)));
+    QCOMPARE(stored(env, "save1", "myd81"), "8");
+    for (int other = 1; other <= 3; ++other) {
+        if (other != menu && other != 1)
+            QVERIFY(storedKeys(env, QStringLiteral("save%1").arg(other)).isEmpty());
+    }
+    QVERIFY(env.messages.shown().isEmpty());
+}
+
+void TestMenuRegistration::editedMenuSurvivesRestart()
+{
+    TestEnvironment env;
+    registration::MenuCatalogue catalogue(*env.settings);
+    const QString longName = u"スペシャルカクテル・ブルー"_qs; // 13 characters, stored by other means
+    catalogue.setValue(2, 1, u"焼きそば"_qs);
+    catalogue.setValue(2, 41, "800");
+    catalogue.setValue(2, 2, longName);
+    catalogue.setValue(2, 42, "1,000");
+    catalogue.setValue(2, 40, u"お茶漬け"_qs);
+    QVERIFY(env.settings->save());
+
+    QPointer<MenuRegistrationForm> form = open(env, 2);
+    QCOMPARE(form->text(1)->text(), u"焼きそば"_qs);
+    QCOMPARE(form->text(2)->text(), longName);
+    QCOMPARE(form->text(42)->text(), "1,000");
+    QCOMPARE(form->text(40)->text(), u"お茶漬け"_qs);
+
+    form->text(1)->clear(); // the slot goes out of use, its price stays
+    form->text(43)->setFocus();
+    typeText(form->text(43), u"¥500円（税込）お一人様につき"_qs);
+    form->text(21)->setText(u"唐揚げ"_qs);
+    QTest::mouseClick(form->command1(), Qt::LeftButton);
+
+    auto restarted = env.freshStore();
+    QCOMPARE(restarted->read("save2", "myd1"), "");
+    QCOMPARE(restarted->read("save2", "myd41"), "800");
+    QCOMPARE(restarted->read("save2", "myd2"), longName);
+    QCOMPARE(restarted->read("save2", "myd42"), "1,000");
+    QCOMPARE(restarted->read("save2", "myd43"), u"¥500円（税込）お一人様につき"_qs);
+    QCOMPARE(restarted->read("save2", "myd21"), u"唐揚げ"_qs);
+    QCOMPARE(restarted->read("save2", "myd40"), u"お茶漬け"_qs);
+}
+
+void TestMenuRegistration::enterInAnyBoxSavesAndReturns_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::newRow("first name") << 1;
+    QTest::newRow("last name") << 40;
+    QTest::newRow("first price") << 41;
+    QTest::newRow("last price") << 80;
+}
+
+void TestMenuRegistration::enterInAnyBoxSavesAndReturns()
+{
+    QFETCH(int, box);
+    TestEnvironment env;
+    m_navigator.requests.clear();
+    QPointer<MenuRegistrationForm> form = open(env, 3);
+    form->text(box)->setFocus();
+    QTest::keyClicks(form->text(box), "x");
+    QTest::keyClick(form->text(box), Qt::Key_Return);
+    QVERIFY(form->isUnloaded());
+    QCOMPARE(m_navigator.requests, QStringList{"index"});
+    QCOMPARE(stored(env, "save3", QStringLiteral("myd%1").arg(box)), "x");
+}
+
+void TestMenuRegistration::itemNamesStopAtElevenCharacters()
+{
+    TestEnvironment env;
+    const QString fifteen = u"一二三四五六七八九十一二三四五"_qs;
+    registration::MenuCatalogue(*env.settings).setValue(1, 2, fifteen);
+    QVERIFY(env.settings->save());
+    QPointer<MenuRegistrationForm> form = open(env, 1);
+
+    form->text(1)->setFocus();
+    QTest::keyClicks(form->text(1), "abcdefghijkl");
+    QCOMPARE(form->text(1)->text(), "abcdefghijk");
+
+    form->text(3)->setFocus();
+    QGuiApplication::clipboard()->setText(u"あいうえおかきくけこさし"_qs);
+    form->text(3)->paste();
+    QCOMPARE(form->text(3)->text(), u"あいうえおかきくけこさ"_qs);
+
+    // Already longer: shown whole, nothing more can be typed, saved back as it was.
+    QCOMPARE(form->text(2)->text(), fifteen);
+    form->text(2)->setFocus();
+    QTest::keyClicks(form->text(2), "z");
+    QCOMPARE(form->text(2)->text(), fifteen);
+
+    form->text(41)->setFocus();
+    QTest::keyClicks(form->text(41), QString(40, u'9'));
+    QCOMPARE(form->text(41)->text().size(), 40);
+
+    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QCOMPARE(stored(env, "save1", "myd2"), fifteen);
+    QCOMPARE(stored(env, "save1", "myd1"), "abcdefghijk");
+}
+
+void TestMenuRegistration::returningFromAnotherWindowReloads()
+{
+    TestEnvironment env;
+    registration::MenuCatalogue(*env.settings).setValue(1, 1, u"生ビール"_qs);
+    QVERIFY(env.settings->save());
+    QPointer<MenuRegistrationForm> form = open(env, 1);
+    form->text(1)->setText(u"黒ビール"_qs);
+    form->text(41)->setText("650");
+
+    // Another window of the program (a browser window, say) and back: the edits go.
+    platform::Form other("frmBrowser", 3000, 3000);
+    other.showForm();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(form->text(1)->text(), u"生ビール"_qs);
+    QCOMPARE(form->text(41)->text(), "");
+
+    // Another application and back: the edits stay.
+    form->text(1)->setText(u"黒ビール"_qs);
+    emit qGuiApp->focusWindowChanged(nullptr);
+    QEvent back(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(form, &back);
+    QCOMPARE(form->text(1)->text(), u"黒ビール"_qs);
+
+    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QCOMPARE(stored(env, "save1", "myd1"), u"黒ビール"_qs);
+}
+
+void TestMenuRegistration::unreadableStoreIsToldAndNotOverwritten()
+{
+    TestEnvironment env;
+    // A folder in the place of the store's file: nothing can read it.
+    QVERIFY(QDir().mkpath(env.settings->fileName()));
+    QPointer<MenuRegistrationForm> form = open(env, 1);
+    QCOMPARE(env.messages.shown().size(), 1);
+    QVERIFY2(env.messages.texts().first().contains(u"読み込めませんでした"_qs), qPrintable(env.messages.texts().first()));
+    form->text(1)->setText("x");
+    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QVERIFY(form->isUnloaded());
+    QCOMPARE(env.messages.shown().size(), 1);
+    QVERIFY(QFileInfo(env.settings->fileName()).isDir());
+}
+
+void TestMenuRegistration::failedSaveIsTold()
+{
+    TestEnvironment env;
+    QPointer<MenuRegistrationForm> form = open(env, 2);
+    form->text(1)->setText(u"枝豆"_qs);
+    // The store's folder is taken by a file: the menu cannot be written.
+    QVERIFY(QFile(env.configPath() + "/Rurodararezaro1").open(QIODevice::WriteOnly));
+    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QVERIFY(form->isUnloaded());
+    QCOMPARE(env.messages.shown().size(), 1);
+    QVERIFY2(env.messages.texts().first().contains(u"保存できませんでした"_qs), qPrintable(env.messages.texts().first()));
+}
+
+QTEST_MAIN(TestMenuRegistration)
+#include "tst_menu_registration.moc"
