@@ -38,10 +38,7 @@ SystemPrinter::SystemPrinter(const QString &documentName, const QString &pdfFile
 
 SystemPrinter::~SystemPrinter()
 {
-    if (m_job) {
-        m_job->printer.abort();
-        m_job->painter.end();
-    }
+    drop(QString()); // a document never ended is not sent
 }
 
 void SystemPrinter::setFontSize(double points)

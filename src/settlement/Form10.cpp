@@ -45,8 +45,9 @@ Form10::Form10(platform::Services services, Form1 *floorBoard, std::function<voi
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setGeometry(twipsRect(300, 360, 3675, 5460));
     m_list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // A whole day's report may run to many thousands of lines: one row height for all keeps
-    // the listing as cheap as reading the file.
+    // A report left by many runs may hold a hundred thousand lines: a view over one list of
+    // texts with one row height for all lists them at about the cost of reading the file,
+    // where a list of one item per line would cost several times that.
     m_list1->setUniformItemSizes(true);
     m_list1->setModel(m_lines);
 
