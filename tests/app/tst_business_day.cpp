@@ -3,15 +3,13 @@
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
 #include "platform/Label.h"
-#include "platform/TabControl.h"
 #include "platform/TextBox.h"
 #include "registration/MenuCatalogue.h"
 #include "settlement/Form10.h"
-#include "support/TestEnvironment.h"
+#include "support/AppRoad.h"
 #include "support/ExpectedFiles.h"
+#include "support/TestEnvironment.h"
 
-#include <QLineEdit>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -32,28 +30,6 @@ private slots:
 };
 
 namespace {
-
-Form2 *openTable(app::App &app, int table, const QString &customer)
-{
-    floor_board::Form1 *floor = app.floorBoard();
-    if (!QTest::qWaitForWindowActive(floor))
-        qWarning("the floor board is not active");
-    QTest::mouseClick(floor->combo(table)->lineEdit(), Qt::LeftButton);
-    if (!customer.isEmpty())
-        floor->combo(table)->setText(customer);
-    QTest::mouseClick(floor->tableButton(table), Qt::LeftButton);
-    Form2 *sheet = app.orderSheet();
-    if (sheet && !QTest::qWaitForWindowActive(sheet))
-        qWarning("the order sheet is not active");
-    return sheet;
-}
-
-void press(Form2 *sheet, int tab, int button)
-{
-    QTabBar *tabs = sheet->ssTab1()->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    QTest::mouseClick(sheet->menuButton(button), Qt::LeftButton);
-}
 
 void typeRate(Form2 *sheet, const QString &rate)
 {
@@ -84,13 +60,13 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QVERIFY(app.start());
 
     // Table 3 orders, closes its sheet, and later opens it again to pay.
-    Form2 *sheet = openTable(app, 3, u"山田"_qs);
+    Form2 *sheet = app_road::openTable(app, 3, u"山田"_qs);
     QVERIFY(sheet);
-    press(sheet, 1, 41);
+    app_road::pressMenuButton(sheet, 1, 41);
     typeRate(sheet, "8");
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!app.orderSheet());
-    sheet = openTable(app, 3, u"山田"_qs);
+    sheet = app_road::openTable(app, 3, u"山田"_qs);
     QCOMPARE(sheet->itemLabel(1)->caption(), u"刺身盛り合わせ"_qs);
 
     // A look at the figures first (Cancel), then the settlement with a receipt.
@@ -112,9 +88,9 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QCOMPARE(app.floorBoard()->combo(3)->text(), "");
 
     // Table 5: three beers and two bottles at 10 %, settled without a receipt.
-    sheet = openTable(app, 5, u"佐藤"_qs);
-    press(sheet, 0, 1);
-    press(sheet, 0, 2);
+    sheet = app_road::openTable(app, 5, u"佐藤"_qs);
+    app_road::pressMenuButton(sheet, 0, 1);
+    app_road::pressMenuButton(sheet, 0, 2);
     QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
     QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
     QTest::mouseClick(sheet->plusButton(2), Qt::LeftButton);
@@ -131,7 +107,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QCOMPARE(floor->dayTotal()->caption(), "6216.72");
 
     // Table 3 opens empty again, with an empty totals block.
-    sheet = openTable(app, 3, QString());
+    sheet = app_road::openTable(app, 3, QString());
     for (int n = 2; n <= 58; ++n)
         QCOMPARE(sheet->label(n)->caption(), "");
     QCOMPARE(sheet->subtotal()->caption(), "");

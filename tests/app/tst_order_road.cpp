@@ -2,16 +2,14 @@
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
 #include "platform/Application.h"
-#include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
 #include "platform/Label.h"
 #include "platform/TabControl.h"
 #include "platform/TextBox.h"
 #include "registration/MenuCatalogue.h"
+#include "support/AppRoad.h"
 #include "support/TestEnvironment.h"
 
-#include <QLineEdit>
-#include <QTabBar>
 #include <QTest>
 
 using order_sheet::Form2;
@@ -26,40 +24,10 @@ private slots:
     void orderSurvivesClosingAndRestart();
 
 private:
-    static Form2 *openTable(app::App &app, int table, const QString &customer);
-    static void press(Form2 *sheet, int tab, int button);
     static QStringList lines(const Form2 *sheet);
     static void verifyNoDesignValueLeft(const Form2 *sheet);
     static void clickOk(app::App &app);
 };
-
-Form2 *TestOrderRoad::openTable(app::App &app, int table, const QString &customer)
-{
-    floor_board::Form1 *floor = app.floorBoard();
-    if (!QTest::qWaitForWindowActive(floor))
-        qWarning("the floor board is not active");
-    if (customer.isEmpty()) {
-        // An empty panel closes as its table button takes the focus: the handler itself.
-        floor->Command_Click(table);
-    } else {
-        QTest::mouseClick(floor->combo(table)->lineEdit(), Qt::LeftButton);
-        floor->combo(table)->setText(customer);
-        QTest::mouseClick(floor->tableButton(table), Qt::LeftButton);
-    }
-    Form2 *sheet = app.orderSheet();
-    if (!sheet)
-        return nullptr;
-    if (!QTest::qWaitForWindowActive(sheet))
-        qWarning("the order sheet is not active");
-    return sheet;
-}
-
-void TestOrderRoad::press(Form2 *sheet, int tab, int button)
-{
-    QTabBar *tabs = sheet->ssTab1()->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    QTest::mouseClick(sheet->menuButton(button), Qt::LeftButton);
-}
 
 QStringList TestOrderRoad::lines(const Form2 *sheet)
 {
@@ -106,7 +74,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
     {
         app::App app(env.services());
         QVERIFY(app.start());
-        Form2 *sheet = openTable(app, 3, u"山田様"_qs);
+        Form2 *sheet = app_road::openTable(app, 3, u"山田様"_qs);
         QVERIFY(sheet);
         QVERIFY(!app.floorBoard()->isVisible());
         QCOMPARE(app.floorBoard()->currentTable()->caption(), "3");
@@ -115,11 +83,11 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
         QCOMPARE(sheet->menuButton(43)->caption(), u"唐揚げ"_qs);
         verifyNoDesignValueLeft(sheet);
 
-        press(sheet, 0, 1);
-        press(sheet, 1, 43);
-        press(sheet, 2, 120);
-        press(sheet, 2, 119); // a blank button
-        press(sheet, 0, 1);
+        app_road::pressMenuButton(sheet, 0, 1);
+        app_road::pressMenuButton(sheet, 1, 43);
+        app_road::pressMenuButton(sheet, 2, 120);
+        app_road::pressMenuButton(sheet, 2, 119); // a blank button
+        app_road::pressMenuButton(sheet, 0, 1);
         QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
         QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
         QTest::mouseClick(sheet->quantityLabel(2), Qt::LeftButton);
@@ -134,7 +102,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
         QVERIFY(app.floorBoard()->isTableOpen(3));
 
         // The name is the combo's at each opening; the lines are the saved ones, on the first tab.
-        sheet = openTable(app, 3, u"山田一郎様"_qs);
+        sheet = app_road::openTable(app, 3, u"山田一郎様"_qs);
         QCOMPARE(sheet->customerName()->caption(), u"山田一郎様"_qs);
         QCOMPARE(lines(sheet), order);
         QCOMPARE(sheet->ssTab1()->currentIndex(), 0);
@@ -145,7 +113,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
     env.settings = env.freshStore();
     app::App restarted(env.services());
     QVERIFY(restarted.start());
-    Form2 *sheet = openTable(restarted, 3, "");
+    Form2 *sheet = app_road::openTable(restarted, 3, "");
     QVERIFY(sheet);
     QCOMPARE(sheet->customerName()->caption(), "");
     QCOMPARE(lines(sheet), order);
@@ -154,7 +122,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
     clickOk(restarted);
 
     // Another table has lines of its own.
-    sheet = openTable(restarted, 12, "");
+    sheet = app_road::openTable(restarted, 12, "");
     QCOMPARE(restarted.floorBoard()->currentTable()->caption(), "12");
     QCOMPARE(lines(sheet), QStringList(57, QString()));
     QVERIFY(env.messages.shown().isEmpty());

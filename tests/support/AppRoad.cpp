@@ -1,0 +1,41 @@
+#include "support/AppRoad.h"
+
+#include "app/App.h"
+#include "floor/Form1.h"
+#include "order_sheet/Form2.h"
+#include "platform/ComboBox.h"
+#include "platform/CommandButton.h"
+#include "platform/TabControl.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+namespace app_road {
+
+order_sheet::Form2 *openTable(app::App &app, int table, const QString &customer)
+{
+    floor_board::Form1 *floor = app.floorBoard();
+    if (!QTest::qWaitForWindowActive(floor))
+        qWarning("the floor board is not active");
+    if (customer.isEmpty()) {
+        floor->Command_Click(table);
+    } else {
+        QTest::mouseClick(floor->combo(table)->lineEdit(), Qt::LeftButton);
+        floor->combo(table)->setText(customer);
+        QTest::mouseClick(floor->tableButton(table), Qt::LeftButton);
+    }
+    order_sheet::Form2 *sheet = app.orderSheet();
+    if (sheet && !QTest::qWaitForWindowActive(sheet))
+        qWarning("the order sheet is not active");
+    return sheet;
+}
+
+void pressMenuButton(order_sheet::Form2 *sheet, int tab, int n)
+{
+    QTabBar *tabs = sheet->ssTab1()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    QTest::mouseClick(sheet->menuButton(n), Qt::LeftButton);
+}
+
+} // namespace app_road
