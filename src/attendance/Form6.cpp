@@ -1,6 +1,7 @@
 #include "attendance/Form6.h"
 
 #include "floor/Form1.h"
+#include "platform/Colours.h"
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
 #include "platform/Geometry.h"
@@ -14,11 +15,7 @@ namespace attendance {
 
 using platform::twipsRect;
 
-namespace {
-
-constexpr quint32 kGrey = 0x808080;
-
-} // namespace
+ // namespace
 
 Form6::Form6(platform::Services services, floor_board::Form1 *floorBoard)
     : platform::Form(QStringLiteral("Form6"), 4230, 1470)
@@ -27,7 +24,7 @@ Form6::Form6(platform::Services services, floor_board::Form1 *floorBoard)
     , m_staff(new QStringListModel(this))
 {
     setCaption(QStringLiteral("出勤/退勤"));
-    setBackColor(platform::bgr(kGrey));
+    setBackColor(platform::bgr(platform::colours::grey));
 
     m_combo1 = new platform::ComboBox(QStringLiteral("Combo1"), this);
     m_combo1->setGeometry(twipsRect(720, 180, 2655, 300));

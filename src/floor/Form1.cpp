@@ -2,6 +2,7 @@
 
 #include "floor/FloorNavigator.h"
 #include "platform/Clock.h"
+#include "platform/Colours.h"
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
 #include "platform/DateText.h"
@@ -22,17 +23,9 @@ namespace floor_board {
 
 using platform::bgr;
 using platform::twipsRect;
+namespace colours = platform::colours;
 
 namespace {
-
-constexpr quint32 kDarkGrey = 0x404040;
-constexpr quint32 kWhite = 0xFFFFFF;
-constexpr quint32 kLightGreen = 0xC0FFC0;
-constexpr quint32 kLightPink = 0xC0C0FF;
-constexpr quint32 kCyan = 0xFFFF00;
-constexpr quint32 kBlue = 0xFF0000;
-constexpr quint32 kDarkBlue = 0xC00000;
-constexpr quint32 kGreen = 0x00FF00;
 
 constexpr int kClientWidth = 12990;
 constexpr int kClientHeight = 8730;
@@ -90,7 +83,7 @@ Form1::Form1(platform::Services services, FloorNavigator *navigator)
     , m_customers(new QStringListModel(this))
 {
     setCaption(QStringLiteral("メイン"));
-    setBackColor(bgr(kDarkGrey));
+    setBackColor(bgr(colours::darkGrey));
     setCloseBox(false);
 
     m_timer1 = new platform::Timer(QStringLiteral("Timer1"), this);
@@ -140,13 +133,13 @@ void Form1::buildWaitingList()
     // The frame first, so that it lies under everything drawn on it.
     auto *frame = new platform::Shape(QStringLiteral("Shape19"), this);
     frame->setGeometry(twipsRect(60, 540, 1875, 7335));
-    frame->setBorder(bgr(kBlue), 2);
+    frame->setBorder(bgr(colours::blue), 2);
     m_shapes.put(19, frame);
 
     auto header = [this](int n, const QString &caption, const QRect &geometry) {
         platform::Label *l = addLabel(n, geometry);
         l->setCaption(caption);
-        l->setBackColor(bgr(kLightPink));
+        l->setBackColor(bgr(colours::lightPink));
     };
     header(153, QStringLiteral("氏名"), twipsRect(420, 240, 360, 180));
     header(154, QStringLiteral("待機時間（分）"), twipsRect(1080, 240, 1080, 180));
@@ -155,7 +148,7 @@ void Form1::buildWaitingList()
         const int top = 600 + 240 * (slot - 1);
         for (auto [n, left, width] : {std::tuple{slot, 120, 1155}, std::tuple{slot + 31, 1260, 615}}) {
             platform::Label *l = addLabel(n, twipsRect(left, top, width, 255));
-            l->setBackColor(bgr(kWhite));
+            l->setBackColor(bgr(colours::white));
             l->setBordered(true);
             l->setCentred(true);
         }
@@ -169,7 +162,7 @@ void Form1::buildTablePanels()
         auto *frame = new platform::Shape(QStringLiteral("Shape%1").arg(k), this);
         const PanelPlace p = panelOffset(k);
         frame->setGeometry(twipsRect(2100 + p.x, 720 + p.y, 3495, 1155));
-        frame->setBorder(bgr(kCyan), 2);
+        frame->setBorder(bgr(colours::cyan), 2);
         frame->lower();
         m_shapes.put(k, frame);
     }
@@ -185,7 +178,7 @@ void Form1::buildTablePanels()
         for (int seat = 1; seat <= kSeats; ++seat) {
             const int n = 56 + 5 * k + seat;
             platform::Label *l = addLabel(n, seatGeometry(k, seat));
-            l->setBackColor(bgr(kWhite));
+            l->setBackColor(bgr(colours::white));
             l->setBordered(true);
             l->setCentred(n != 82);
             l->hide();
@@ -194,8 +187,8 @@ void Form1::buildTablePanels()
 
         platform::Label *counter = addLabel(161 + k, twipsRect((k == 3 ? 4440 : 4500) + p.x, 1140 + p.y, 585, 240));
         counter->setCaption(counter->objectName());
-        counter->setBackColor(bgr(kDarkBlue));
-        counter->setForeColor(bgr(kGreen));
+        counter->setBackColor(bgr(colours::darkBlue));
+        counter->setForeColor(bgr(colours::green));
         counter->setFont(platform::msPGothic(9, true));
         counter->setBordered(true);
         counter->setCentred(true);
@@ -213,12 +206,12 @@ void Form1::buildRelayAndButtons()
 {
     m_text1 = new platform::TextBox(QStringLiteral("Text1"), this);
     m_text1->setGeometry(twipsRect(4260, 60, 735, 315));
-    m_text1->setBackColor(bgr(kLightGreen));
+    m_text1->setBackColor(bgr(colours::lightGreen));
     m_text1->setCentred(true);
     m_text1->setText(QStringLiteral("中継所"));
 
     platform::Label *relay = addLabel(31, twipsRect(4980, 60, 1635, 315));
-    relay->setBackColor(bgr(kLightGreen));
+    relay->setBackColor(bgr(colours::lightGreen));
     relay->setBordered(true);
     relay->setCentred(true);
     relay->setFont(platform::msPGothic(12, true));
@@ -423,7 +416,7 @@ void Form1::Timer2_Timer()
     platform::Label *relay = relayLabel();
     if (relay->caption().isEmpty())
         return;
-    relay->setBackColor(relay->backColor() == bgr(kLightGreen) ? bgr(kLightPink) : bgr(kLightGreen));
+    relay->setBackColor(relay->backColor() == bgr(colours::lightGreen) ? bgr(colours::lightPink) : bgr(colours::lightGreen));
 }
 
 } // namespace floor_board

@@ -3,6 +3,7 @@
 #include "floor/Form1.h"
 #include "menu_entry/MenuButtons.h"
 #include "order_sheet/OrderStore.h"
+#include "platform/Colours.h"
 #include "platform/CommandButton.h"
 #include "platform/Fonts.h"
 #include "platform/Geometry.h"
@@ -22,15 +23,9 @@ namespace order_sheet {
 
 using platform::bgr;
 using platform::twipsRect;
+namespace colours = platform::colours;
 
 namespace {
-
-constexpr quint32 kGrey = 0x808080;
-constexpr quint32 kWhite = 0xFFFFFF;
-constexpr quint32 kLightRed = 0xC0C0FF;
-constexpr quint32 kLightPink = 0xFFC0FF;
-constexpr quint32 kLightGreen = 0xC0FFC0;
-constexpr quint32 kBlue = 0xFF0000;
 
 constexpr int kClientWidth = 11010;
 constexpr int kClientHeight = 7710;
@@ -62,7 +57,7 @@ Form2::Form2(platform::Services services, floor_board::Form1 *floorBoard)
     , m_floorBoard(floorBoard)
 {
     setCaption(QStringLiteral("オーダー記録/精算"));
-    setBackColor(bgr(kGrey));
+    setBackColor(bgr(colours::grey));
     // Closing by the title bar is a closing like "Ok": the sheet is saved.
     setCloseBox(true);
 
@@ -128,11 +123,11 @@ void Form2::buildTotals()
     // The frame first, so that it lies under the totals drawn in it.
     m_shape1 = new platform::Shape(QStringLiteral("Shape1"), this);
     m_shape1->setGeometry(twipsRect(4020, 540, 2775, 1695));
-    m_shape1->setBorder(bgr(kBlue), 3);
+    m_shape1->setBorder(bgr(colours::blue), 3);
 
     platform::Label *customer = addLabel(1, twipsRect(120, 60, 3435, 375));
     customer->setCaption(QStringLiteral("Label1"));
-    customer->setBackColor(bgr(kWhite));
+    customer->setBackColor(bgr(colours::white));
     customer->setBordered(true);
     customer->setCentred(true);
     customer->setFont(sheetFont(true));
@@ -140,7 +135,7 @@ void Form2::buildTotals()
     for (auto [n, caption, left] : {std::tuple{71, u"品名", 1080}, std::tuple{70, u"数量", 2460}, std::tuple{72, u"単価", 3360}}) {
         platform::Label *heading = addLabel(n, twipsRect(left, 600, 360, 180));
         heading->setCaption(QString::fromUtf16(caption));
-        heading->setBackColor(bgr(kLightRed));
+        heading->setBackColor(bgr(colours::lightPink));
     }
 
     struct Text
@@ -162,7 +157,7 @@ void Form2::buildTotals()
     for (const Text &t : texts) {
         platform::Label *l = addLabel(t.n, t.geometry);
         l->setCaption(QString::fromUtf16(t.caption));
-        l->setForeColor(bgr(kWhite));
+        l->setForeColor(bgr(colours::white));
         if (t.large)
             l->setFont(sheetFont());
     }
@@ -171,7 +166,7 @@ void Form2::buildTotals()
     for (auto [n, geometry] : {std::pair{59, twipsRect(4620, 840, 1875, 315)}, std::pair{68, twipsRect(5340, 1260, 1155, 315)},
                                std::pair{60, twipsRect(4620, 1740, 1875, 315)}}) {
         platform::Label *amount = addLabel(n, geometry);
-        amount->setBackColor(bgr(kLightPink));
+        amount->setBackColor(bgr(colours::lightMagenta));
         amount->setBordered(true);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         amount->setFont(sheetFont());
@@ -187,7 +182,7 @@ void Form2::buildTotals()
 
     platform::Label *hint = addLabel(67, twipsRect(4020, 2280, 2775, 855));
     hint->setCaption(QStringLiteral("現在の集計を確認をするときは　精算＞キャンセルで確認できます。　また　TAXの税率はここで設定、入力してください。"));
-    hint->setBackColor(bgr(kLightGreen));
+    hint->setBackColor(bgr(colours::lightGreen));
     hint->setBordered(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hint->setWordWrap(true);
@@ -201,7 +196,7 @@ void Form2::buildOrderLines()
         platform::Label *item = addLabel(i + 1, twipsRect(120, top, 2295, 315));
         platform::Label *quantity = addLabel(i + 20, twipsRect(2400, top, 495, 315));
         for (platform::Label *l : {item, quantity}) {
-            l->setBackColor(bgr(kWhite));
+            l->setBackColor(bgr(colours::white));
             l->setBordered(true);
         }
         connect(quantity, &platform::Label::clicked, this, [this, n = i + 20] { Label_Click(n); });

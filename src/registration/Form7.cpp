@@ -1,5 +1,6 @@
 #include "registration/Form7.h"
 
+#include "platform/Colours.h"
 #include "platform/CommandButton.h"
 #include "platform/Geometry.h"
 #include "platform/Label.h"
@@ -15,11 +16,9 @@ namespace registration {
 
 using platform::bgr;
 using platform::twipsRect;
+namespace colours = platform::colours;
 
 namespace {
-
-constexpr quint32 kGrey = 0x808080;
-constexpr quint32 kHeadingPink = 0xC0C0FF;
 
 struct Place
 {
@@ -53,13 +52,13 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
     , m_navigator(navigator)
 {
     setCaption(QStringLiteral("従業員/お得意様登録"));
-    setBackColor(bgr(kGrey));
+    setBackColor(bgr(colours::grey));
 
     for (const Place &p : kLabels) {
         auto *label = new platform::Label(QStringLiteral("Label%1").arg(p.n), this);
         label->setCaption(QString::fromUtf16(p.caption));
         label->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
-        label->setBackColor(bgr(kHeadingPink));
+        label->setBackColor(bgr(colours::lightPink));
         m_labels.put(p.n, label);
     }
     label(3)->setBordered(true);

@@ -1,5 +1,6 @@
 #include "registration/Form8.h"
 
+#include "platform/Colours.h"
 #include "platform/CommandButton.h"
 #include "platform/Geometry.h"
 #include "registration/RegistrationNavigator.h"
@@ -9,8 +10,6 @@ namespace registration {
 using platform::twipsRect;
 
 namespace {
-
-constexpr quint32 kGrey = 0x808080;
 
 struct Button
 {
@@ -32,7 +31,7 @@ Form8::Form8(RegistrationNavigator &navigator)
     , m_navigator(navigator)
 {
     setCaption(QStringLiteral("登録フォーム目次"));
-    setBackColor(platform::bgr(kGrey));
+    setBackColor(platform::bgr(platform::colours::grey));
 
     for (int n = 1; n <= 6; ++n) {
         const Button &b = kButtons[n - 1];

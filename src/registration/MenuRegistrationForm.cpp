@@ -1,5 +1,6 @@
 #include "registration/MenuRegistrationForm.h"
 
+#include "platform/Colours.h"
 #include "platform/CommandButton.h"
 #include "platform/Fonts.h"
 #include "platform/Geometry.h"
@@ -14,11 +15,10 @@ namespace registration {
 
 using platform::bgr;
 using platform::twipsRect;
+namespace colours = platform::colours;
 
 namespace {
 
-constexpr quint32 kGrey = 0x808080;
-constexpr quint32 kHeadingPink = 0xC0C0FF;
 constexpr int kRows = 20;
 
 // What sets the three screens apart.
@@ -58,7 +58,7 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
 {
     const MenuScreen &screen = screenOf(menu);
     setCaption(QString::fromUtf16(screen.caption));
-    setBackColor(bgr(kGrey));
+    setBackColor(bgr(colours::grey));
 
     auto *title = new platform::Label(QStringLiteral("Label1"), this);
     title->setCaption(QString::fromUtf16(screen.title));
@@ -72,13 +72,13 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
     auto *nameHeading = new platform::Label(QStringLiteral("Label2"), this);
     nameHeading->setCaption(QStringLiteral("品名11文字以内"));
     nameHeading->setGeometry(twipsRect(screen.label2Left, 660, 1455, 180));
-    nameHeading->setBackColor(bgr(kHeadingPink));
+    nameHeading->setBackColor(bgr(colours::lightPink));
     m_labels.put(2, nameHeading);
 
     auto *priceHeading = new platform::Label(QStringLiteral("Label3"), this);
     priceHeading->setCaption(QStringLiteral("単価"));
     priceHeading->setGeometry(twipsRect(2580, 660, 495, 180));
-    priceHeading->setBackColor(bgr(kHeadingPink));
+    priceHeading->setBackColor(bgr(colours::lightPink));
     m_labels.put(3, priceHeading);
 
     for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
