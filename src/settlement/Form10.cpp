@@ -1,6 +1,7 @@
 #include "settlement/Form10.h"
 
 #include "floor/Form1.h"
+#include "platform/Colours.h"
 #include "platform/Clock.h"
 #include "platform/CommandButton.h"
 #include "platform/DateText.h"
@@ -38,7 +39,7 @@ Form10::Form10(platform::Services services, Form1 *floorBoard, std::function<voi
     , m_lines(new QStringListModel(this))
 {
     setCaption(QStringLiteral("日報表示"));
-    setBackColor(platform::bgr(0x808080));
+    setBackColor(platform::bgr(platform::colours::grey));
     leavePlacementToWindowSystem();
 
     m_list1 = new QListView(this);
