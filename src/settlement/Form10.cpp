@@ -1,8 +1,8 @@
 #include "settlement/Form10.h"
 
 #include "floor/Form1.h"
-#include "platform/Colours.h"
 #include "platform/Clock.h"
+#include "platform/Colours.h"
 #include "platform/CommandButton.h"
 #include "platform/DateText.h"
 #include "platform/Geometry.h"
