@@ -3,7 +3,7 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends \
+apt-get install -y -qq \
   build-essential cmake ninja-build \
   qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 \
   fonts-ipafont-gothic libbenchmark-dev \
