@@ -69,9 +69,10 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
 
 void Label::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The release that follows belongs to the click already delivered.
+    // The second press of a double click is no press of its own, so the release that follows
+    // makes no click. QWidget's default would pass it on to mousePressEvent.
     m_pressed = false;
-    QLabel::mouseDoubleClickEvent(event);
+    event->accept();
 }
 
 } // namespace platform

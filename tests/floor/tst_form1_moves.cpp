@@ -97,6 +97,7 @@ void TestForm1Moves::act(const QString &action)
             QTest::mousePress(seat, Qt::LeftButton);
             QTest::mouseRelease(seat, Qt::LeftButton);
             QTest::mouseDClick(seat, Qt::LeftButton);
+            QTest::mouseRelease(seat, Qt::LeftButton);
         } else {
             QTest::mouseClick(seat, Qt::LeftButton);
         }

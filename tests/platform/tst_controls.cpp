@@ -50,14 +50,13 @@ void TestControls::labelClicks()
     QTest::mouseClick(label, Qt::LeftButton);
     QCOMPARE(clicks.count(), 1);
 
-    // press, release, double-click press, release: one click
-    QTest::mouseDClick(label, Qt::LeftButton);
-    QTest::mouseClick(label, Qt::LeftButton);
-    const int afterDouble = clicks.count();
+    // A double click arrives as press, release, double-click press, release: one click.
+    const int beforeDouble = clicks.count();
     QTest::mousePress(label, Qt::LeftButton);
     QTest::mouseRelease(label, Qt::LeftButton);
     QTest::mouseDClick(label, Qt::LeftButton);
-    QCOMPARE(clicks.count(), afterDouble + 1);
+    QTest::mouseRelease(label, Qt::LeftButton);
+    QCOMPARE(clicks.count(), beforeDouble + 1);
 
     const int before = clicks.count();
     label->setEnabled(false);
