@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace platform::NumberText {
@@ -83,8 +84,10 @@ std::optional<double> read(const QString &text)
     if (beforeExponent != 0 && !exponentDigits)
         s.resize(beforeExponent); // "1e" and "1e+" are just 1
 
+    // The C locale: the program's own locale may take a comma for the decimal point.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     errno = 0;
-    const double value = std::strtod(s.c_str(), nullptr);
+    const double value = strtod_l(s.c_str(), nullptr, cLocale);
     if (!std::isfinite(value) || (errno == ERANGE && std::fabs(value) > 1.0))
         return std::nullopt;
     if (errno == ERANGE)

@@ -1,6 +1,7 @@
 #include "platform/TextFiles.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -15,6 +16,8 @@ namespace platform {
 namespace {
 
 constexpr const char *kCodec = "windows-31j";
+// What the converter writes for a character it cannot convert; no CP932 character has it.
+const QByteArray kUnmapped("\xFC\xFC");
 
 QByteArray joinedLines(const QStringList &lines)
 {
@@ -60,8 +63,31 @@ QString TextFiles::path(const QString &name) const
 
 QByteArray TextFiles::encode(const QString &text)
 {
+    // Characters that Japanese input gives in their Unicode form but that CP932 holds only in
+    // its own form: without this a wave dash or a minus sign would be written as bytes that
+    // read back as nothing but a replacement character.
+    static const QHash<char16_t, char16_t> cp932Forms{
+        {u'\u301C', u'\uFF5E'}, {u'\u2016', u'\u2225'}, {u'\u2212', u'\uFF0D'}, {u'\u2014', u'\u2015'},
+        {u'\u00A2', u'\uFFE0'}, {u'\u00A3', u'\uFFE1'}, {u'\u00AC', u'\uFFE2'}, {u'\u00A5', u'\uFFE5'},
+    };
+    QString mapped = text;
+    for (QChar &c : mapped)
+        c = QChar(cp932Forms.value(c.unicode(), c.unicode()));
+
     QStringEncoder encoder(kCodec, QStringConverter::Flag::Default);
-    return encoder.encode(text);
+    QByteArray bytes = encoder.encode(mapped);
+    if (!bytes.contains(kUnmapped))
+        return bytes;
+    // Some character has no CP932 form at all: it is written as "?", as the system's own
+    // conversion does, not as bytes that are no CP932 either.
+    bytes.clear();
+    for (qsizetype i = 0; i < mapped.size(); ++i) {
+        const qsizetype length = mapped.at(i).isHighSurrogate() && i + 1 < mapped.size() ? 2 : 1;
+        const QByteArray one = encoder.encode(QStringView(mapped).mid(i, length));
+        bytes += one == kUnmapped ? QByteArray("?") : one;
+        i += length - 1;
+    }
+    return bytes;
 }
 
 QString TextFiles::decode(const QByteArray &bytes)

@@ -13,6 +13,8 @@ private slots:
     void readsLines();
     void invalidBytesDoNotFailTheRead();
     void writesCp932WithCrLf();
+    void encodesWhatCp932Can_data();
+    void encodesWhatCp932Can();
     void ensureExistsKeepsContent();
     void appendCreatesMissingFile();
     void rewriteReplacesWhole();
@@ -65,6 +67,32 @@ void TestTextFiles::writesCp932WithCrLf()
     QVERIFY(env.files->appendLine("hito.txt", u"山田"_qs));
     QVERIFY(env.files->appendLines("hito.txt", {u"ソフィー"_qs, ""}));
     QCOMPARE(env.readBytes("hito.txt"), QByteArray("\x8e\x52\x93\x63\r\n\x83\x5c\x83\x74\x83\x42\x81\x5b\r\n\r\n"));
+}
+
+void TestTextFiles::encodesWhatCp932Can_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("wave dash as input methods give it") << u"〜"_qs << QByteArray("\x81\x60") << u"～"_qs;
+    QTest::newRow("minus sign") << u"−1"_qs << QByteArray("\x81\x7c" "1") << u"－1"_qs;
+    QTest::newRow("double vertical line") << u"‖"_qs << QByteArray("\x81\x61") << u"∥"_qs;
+    QTest::newRow("em dash") << u"—"_qs << QByteArray("\x81\x5c") << u"―"_qs;
+    QTest::newRow("pound and cent") << u"£¢"_qs << QByteArray("\x81\x92\x81\x91") << u"￡￠"_qs;
+    QTest::newRow("no cp932 form at all") << u"Café 😀!"_qs << QByteArray("Caf? ?!") << u"Caf? ?!"_qs;
+    QTest::newRow("plain text untouched") << u"山田 ~-"_qs << QByteArray("\x8e\x52\x93\x63 ~-") << u"山田 ~-"_qs;
+}
+
+void TestTextFiles::encodesWhatCp932Can()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, readBack);
+    TestEnvironment env;
+    QVERIFY(env.files->appendLine("tokui.txt", typed));
+    QCOMPARE(env.readBytes("tokui.txt"), bytes + "\r\n");
+    QCOMPARE(env.files->readAll("tokui.txt").lines, QStringList{readBack});
 }
 
 void TestTextFiles::ensureExistsKeepsContent()
