@@ -172,7 +172,7 @@ void Form1::buildTablePanels()
         auto *combo = new platform::ComboBox(QStringLiteral("Combo%1").arg(k), this);
         combo->setGeometry(twipsRect(2160 + p.x, 780 + p.y, k == 7 ? 3330 : 3375, kComboHeight));
         connect(combo, &platform::ComboBox::gotFocus, this, [this, k] { Combo_GotFocus(k); });
-        connect(combo, &platform::ComboBox::lostFocus, this, [this, k] { Combo_LostFocus(k); });
+        connect(combo, &platform::ComboBox::lostFocus, this, [this, k](Qt::FocusReason reason) { Combo_LostFocus(k, reason); });
         m_combos.put(k, combo);
 
         for (int seat = 1; seat <= kSeats; ++seat) {
@@ -309,7 +309,7 @@ void Form1::Combo_GotFocus(int table)
     minuteCounter(table)->setCaption(QStringLiteral("0"));
 }
 
-void Form1::Combo_LostFocus(int table)
+void Form1::Combo_LostFocus(int table, Qt::FocusReason reason)
 {
     if (!combo(table)->text().isEmpty())
         return;
@@ -319,12 +319,18 @@ void Form1::Combo_LostFocus(int table)
     }
     for (int seat = 1; seat <= kSeats; ++seat)
         seatLabel(table, seat)->hide();
-    // The press that took the focus from the combo may have given it to this very button.
-    // Hidden with the focus, it would hand the focus on to the next table's combo and open
-    // that table as well; without it the press simply ends on a closed panel.
-    if (tableButton(table)->hasFocus())
-        tableButton(table)->clearFocus();
-    tableButton(table)->hide();
+    // The focus may just have gone to this very button. Hidden with the focus, the button
+    // hands it on to the next control of the tab order: right for the Tab key; Shift+Tab
+    // means the control before it; a press on the button ends with nothing focused rather
+    // than opening the next table as well.
+    platform::CommandButton *button = tableButton(table);
+    if (button->hasFocus()) {
+        if (reason == Qt::BacktabFocusReason)
+            focusPreviousChild();
+        else if (reason != Qt::TabFocusReason)
+            button->clearFocus();
+    }
+    button->hide();
     minuteCounter(table)->hide();
 }
 

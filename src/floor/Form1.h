@@ -70,7 +70,8 @@ public:
 
     // Handlers.
     void Combo_GotFocus(int table);
-    void Combo_LostFocus(int table);
+    // reason: how the focus left the combo (the Tab keys move it on along the tab order).
+    void Combo_LostFocus(int table, Qt::FocusReason reason = Qt::OtherFocusReason);
     void Command_Click(int n);
     void SlotLabel_Click(int slot);           // Label1..Label30: pick up from the waiting list
     void Label31_Click();                     // the relay label: return to the waiting list

@@ -56,7 +56,7 @@ void ComboBox::focusOutEvent(QFocusEvent *event)
     const QWidget *to = QApplication::focusWidget();
     const bool intoOwnList = QApplication::activePopupWidget() || (to && view() && to->window() == view()->window());
     if (movesBetweenControls(event) && !intoOwnList)
-        emit lostFocus();
+        emit lostFocus(event->reason());
 }
 
 void ComboBox::keyPressEvent(QKeyEvent *event)

@@ -23,7 +23,8 @@ public:
 
 signals:
     void gotFocus();
-    void lostFocus();
+    // reason: how the focus left, e.g. Qt::TabFocusReason for the Tab key.
+    void lostFocus(Qt::FocusReason reason);
     void keyPressed(int key);
 
 protected:

@@ -199,6 +199,22 @@ void TestForm1Panels::tabKeyFollowsTheTabOrder()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_form->combo(2));
     QVERIFY(m_form->isTableOpen(2));
+    // Table 2 is empty: Tab lands on its button, which hides as the combo loses the focus;
+    // the focus goes on along the tab order to Combo3 instead of getting lost.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_form->combo(3));
+    QVERIFY(!m_form->isTableOpen(2));
+    QVERIFY(m_form->isTableOpen(3));
+    // Shift+Tab from the empty table 3 lands on its button and goes back past it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), m_form->combo(2));
+    QVERIFY(!m_form->isTableOpen(3));
+    // Tab all the way round reaches the navigation buttons.
+    for (int k = 3; k <= Form1::kTables; ++k)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_form->combo(18));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_form->command(19));
 }
 
 void TestForm1Panels::tableButtonWritesTheCurrentTable()
