@@ -90,12 +90,19 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
         if (isName) {
             box->setGeometry(twipsRect(screen.nameLeft[block], top, screen.nameWidth, n == 1 ? 255 : 270));
             box->setMaxLength(kNameLength);
+            // A longer stored name is loaded whole (see loadMenu); once edited, its box allows
+            // no more than is left, and never less than 11, so that nothing can grow past 11.
+            connect(box, &QLineEdit::textEdited, box, [box] {
+                box->setMaxLength(qMax(kNameLength, int(box->text().size())));
+            });
             // Names are typed in Japanese; Qt has no hint that switches an input method on,
             // so these boxes keep the default and leave it to the user's input method.
         } else {
             box->setGeometry(twipsRect(screen.priceLeft[block], top, 855, 270));
             box->setMaxLength(32767);
             box->setInputMethodHints(Qt::ImhPreferLatin);
+            // Prices are typed with the input method off.
+            box->setAttribute(Qt::WA_InputMethodEnabled, false);
         }
         m_texts.put(n, box);
         if (n > 1)

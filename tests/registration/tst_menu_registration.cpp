@@ -227,7 +227,9 @@ void TestMenuRegistration::itemNamesStopAtElevenCharacters()
 {
     TestEnvironment env;
     const QString fifteen = u"一二三四五六七八九十一二三四五"_qs;
+    const QString twelve = u"あいうえおかきくけこさし"_qs;
     registration::MenuCatalogue(*env.settings).setValue(1, 2, fifteen);
+    registration::MenuCatalogue(*env.settings).setValue(1, 4, twelve);
     QVERIFY(env.settings->save());
     QPointer<MenuRegistrationForm> form = open(env, 1);
 
@@ -245,6 +247,18 @@ void TestMenuRegistration::itemNamesStopAtElevenCharacters()
     form->text(2)->setFocus();
     QTest::keyClicks(form->text(2), "z");
     QCOMPARE(form->text(2)->text(), fifteen);
+
+    // Cleared or shortened, the long name's box takes no more than 11 characters again.
+    form->text(4)->setFocus();
+    QCOMPARE(form->text(4)->text(), twelve);
+    QTest::keyClick(form->text(4), Qt::Key_End);
+    QTest::keyClick(form->text(4), Qt::Key_Backspace);
+    QTest::keyClicks(form->text(4), "xy");
+    QCOMPARE(form->text(4)->text(), twelve.left(11));
+    form->text(4)->selectAll();
+    QTest::keyClick(form->text(4), Qt::Key_Delete);
+    QTest::keyClicks(form->text(4), "abcdefghijklmno");
+    QCOMPARE(form->text(4)->text(), "abcdefghijk");
 
     form->text(41)->setFocus();
     QTest::keyClicks(form->text(41), QString(40, u'9'));
