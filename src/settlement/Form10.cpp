@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "platform/TextFiles.h"
+#include "settlement/PrintFailure.h"
 #include "settlement/ReportLines.h"
 
 #include <QListView>
@@ -23,11 +24,6 @@ using platform::twipsRect;
 namespace {
 
 constexpr double kReportPoints = 11;
-
-QString printFailure()
-{
-    return QStringLiteral("印刷に失敗しました。プリンターを確認してください");
-}
 
 } // namespace
 
@@ -108,8 +104,17 @@ void Form10::Form_Load()
 
 void Form10::Command1_Click()
 {
-    if (!m_services.printer.printDocument(m_lines->stringList(), kReportPoints) || !closeDay().isEmpty()) {
-        m_services.messages.inform(printFailure());
+    // The report is deleted right after: it has to be on paper, not only accepted for printing.
+    platform::Printer &printer = m_services.printer;
+    platform::Printer::Result printed = printer.printDocument(m_lines->stringList(), kReportPoints);
+    if (printed)
+        printed = printer.waitUntilPrinted();
+    if (!printed) {
+        m_services.messages.inform(printFailureMessage(printed));
+        return;
+    }
+    if (const QString error = closeDay(); !error.isEmpty()) {
+        m_services.messages.inform(QStringLiteral("日報は印刷しましたが、日報を消せませんでした。\n%1").arg(error));
         return;
     }
     m_endProgram();

@@ -162,7 +162,8 @@ void TestForm10::failedPrintKeepsTheDayOpen_data()
     QTest::addColumn<RecordingPrinter::Fault>("fault");
     QTest::addColumn<int>("then");
     QTest::newRow("no printer, then close without printing") << RecordingPrinter::Fault::NoPrinter << 2;
-    QTest::newRow("job fails, then print again") << RecordingPrinter::Fault::JobFails << 1;
+    QTest::newRow("job refused, then print again") << RecordingPrinter::Fault::JobFails << 1;
+    QTest::newRow("job accepted but never printed, then print again") << RecordingPrinter::Fault::NotPrinted << 1;
 }
 
 void TestForm10::failedPrintKeepsTheDayOpen()
@@ -177,27 +178,31 @@ void TestForm10::failedPrintKeepsTheDayOpen()
     day.env.printer.setFault(fault);
     day.click(1);
 
-    QCOMPARE(day.env.messages.texts(), QStringList{kPrintFailure});
+    // The one message, with the printer's reason below it.
+    QCOMPARE(day.env.messages.shown().size(), 1);
+    const QStringList message = day.env.messages.texts().first().split(u'\n');
+    QCOMPARE(message.size(), 2);
+    QCOMPARE(message.first(), kPrintFailure);
     QCOMPARE(day.ended, 0);
     QVERIFY(day.form->isVisible());
     QCOMPARE(day.env.readBytes("nipou.txt"), report);
     QVERIFY(day.floor && !day.floor->isUnloaded());
-    QVERIFY(day.env.printer.documents().isEmpty());
+    const qsizetype sentBefore = day.env.printer.documents().size(); // the one never printed
 
     day.env.printer.setFault(RecordingPrinter::Fault::None);
     day.click(then);
     QCOMPARE(day.ended, 1);
     QVERIFY(!QFile::exists(day.env.dataPath("nipou.txt")));
-    QCOMPARE(day.env.printer.documents().size(), then == 1 ? 1 : 0);
+    QCOMPARE(day.env.printer.documents().size(), sentBefore + (then == 1 ? 1 : 0));
     if (then == 1) // the whole list again, from its first line, without a second block
-        QCOMPARE(RecordingPrinter::texts(day.env.printer.documents().first()), listed);
+        QCOMPARE(RecordingPrinter::texts(day.env.printer.documents().last()), listed);
 }
 
 void TestForm10::failedDeleteKeepsTheDisplayOpen_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("message");
-    QTest::newRow("print, then close") << 1 << kPrintFailure;
+    QTest::newRow("print, then close") << 1 << u"日報は印刷しましたが、日報を消せませんでした。"_qs;
     QTest::newRow("close without printing") << 2 << u"日報を消せませんでした。"_qs;
 }
 
