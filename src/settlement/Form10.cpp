@@ -93,8 +93,13 @@ void Form10::Form_Load()
     m_lines->setStringList(lines);
     m_list1->setFocus(Qt::OtherFocusReason);
 
-    if (!appended.ok)
-        m_services.messages.inform(QStringLiteral("日報に集計結果を書き込めませんでした。\n%1").arg(appended.error));
+    // Kept, so that the day's records are not deleted with nothing of this day's totals
+    // written anywhere but on a printout that may never be made.
+    if (!appended.ok) {
+        m_keepReport = true;
+        m_services.messages.inform(
+            QStringLiteral("日報に集計結果を書き込めませんでした。日報のファイルは消さずに残します。\n%1").arg(appended.error));
+    }
     if (!read.ok) {
         m_keepReport = true;
         m_services.messages.inform(
