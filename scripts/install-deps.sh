@@ -7,5 +7,5 @@ apt-get install -y -qq \
   build-essential cmake ninja-build \
   qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 \
   fonts-ipafont-gothic libbenchmark-dev \
-  cups printer-driver-cups-pdf poppler-utils \
+  cups libcups2-dev printer-driver-cups-pdf poppler-utils \
   xvfb xauth imagemagick locales >/dev/null

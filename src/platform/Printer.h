@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -25,16 +26,23 @@ public:
     // first called, lines print at the size of the default face.
     virtual void setFontSize(double points) = 0;
     virtual Result printLine(const QString &text) = 0;
-    // Sends the document to the printer. Without a printed line there is nothing to send.
+    // Hands the document to the printer, which has accepted it when this succeeds. Without a
+    // printed line there is nothing to send.
     virtual Result endDocument() = 0;
+    // Waits until the document ended last has come out of the printer in full; a failure when
+    // it is stopped, held, cancelled or not done within the wait. For printing that data is
+    // deleted after: a job accepted may still never be printed.
+    virtual Result waitUntilPrinted() = 0;
 
     // One whole document: each line at this size, then the end; stops at the first failure.
     Result printDocument(const QStringList &lines, double points);
 };
 
-// The real one: Qt Print Support on the system's default printer, in the default font face.
-// A line wider than the page is wrapped, never cut off; a full page continues on a new one.
-// No default printer (no print system running, or no queue chosen as default) is a failure.
+// The real one: each document is laid out by Qt on the paper of the default printer, in the
+// default font face, and handed to CUPS as a PDF; what CUPS answers is the result. The default
+// printer is the one CUPS chooses (LPDEST or PRINTER, lpoptions, the server's default); none is
+// a failure. A line wider than the page is wrapped, never cut off; a full page continues on a
+// new one.
 class SystemPrinter final : public Printer
 {
 public:
@@ -43,19 +51,28 @@ public:
     explicit SystemPrinter(const QString &documentName = QString(), const QString &pdfFile = QString());
     ~SystemPrinter() override;
 
+    // How often CUPS is asked about the job while waiting until it is printed, and for how
+    // long at most (about a minute unless set).
+    void setPrintedWait(std::chrono::milliseconds interval, std::chrono::milliseconds limit);
+
     void setFontSize(double points) override;
     Result printLine(const QString &text) override;
     Result endDocument() override;
+    Result waitUntilPrinted() override;
 
 private:
     struct Job;
+    struct Sent;
     Result begin();
     Result drop(const QString &error);
 
     QString m_documentName;
     QString m_pdfFile;
     double m_points = 0; // 0: the face's own size
+    std::chrono::milliseconds m_waitInterval{500};
+    std::chrono::milliseconds m_waitLimit{60000};
     std::unique_ptr<Job> m_job;
+    std::unique_ptr<Sent> m_sent; // the job ended last, until it is waited for
 };
 
 // For tests: records the documents sent, each line with the font size it was printed at,
@@ -73,7 +90,8 @@ public:
     enum class Fault {
         None,
         NoPrinter, // the first line of a document fails
-        JobFails, // lines are taken, ending the document fails
+        JobFails, // lines are taken, ending the document fails: the printer refuses it
+        NotPrinted, // the document is accepted, but waiting until it is printed fails
     };
 
     void setFault(Fault fault) { m_fault = fault; }
@@ -87,9 +105,11 @@ public:
     void setFontSize(double points) override { m_points = points; }
     Result printLine(const QString &text) override;
     Result endDocument() override;
+    Result waitUntilPrinted() override;
 
 private:
     Fault m_fault = Fault::None;
+    bool m_sent = false; // a document was accepted and not yet waited for
     double m_points = 0; // 0: the face's own size
     Document m_pending;
     QList<Document> m_documents;

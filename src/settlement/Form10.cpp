@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "platform/TextFiles.h"
+#include "settlement/PrintFailure.h"
 #include "settlement/ReportLines.h"
 
 #include <QListView>
@@ -23,11 +24,6 @@ using platform::twipsRect;
 namespace {
 
 constexpr double kReportPoints = 11;
-
-QString printFailure()
-{
-    return QStringLiteral("印刷に失敗しました。プリンターを確認してください");
-}
 
 } // namespace
 
@@ -97,8 +93,13 @@ void Form10::Form_Load()
     m_lines->setStringList(lines);
     m_list1->setFocus(Qt::OtherFocusReason);
 
-    if (!appended.ok)
-        m_services.messages.inform(QStringLiteral("日報に集計結果を書き込めませんでした。\n%1").arg(appended.error));
+    // Kept, so that the day's records are not deleted with nothing of this day's totals
+    // written anywhere but on a printout that may never be made.
+    if (!appended.ok) {
+        m_keepReport = true;
+        m_services.messages.inform(
+            QStringLiteral("日報に集計結果を書き込めませんでした。日報のファイルは消さずに残します。\n%1").arg(appended.error));
+    }
     if (!read.ok) {
         m_keepReport = true;
         m_services.messages.inform(
@@ -108,8 +109,17 @@ void Form10::Form_Load()
 
 void Form10::Command1_Click()
 {
-    if (!m_services.printer.printDocument(m_lines->stringList(), kReportPoints) || !closeDay().isEmpty()) {
-        m_services.messages.inform(printFailure());
+    // The report is deleted right after: it has to be on paper, not only accepted for printing.
+    platform::Printer &printer = m_services.printer;
+    platform::Printer::Result printed = printer.printDocument(m_lines->stringList(), kReportPoints);
+    if (printed)
+        printed = printer.waitUntilPrinted();
+    if (!printed) {
+        m_services.messages.inform(printFailureMessage(printed));
+        return;
+    }
+    if (const QString error = closeDay(); !error.isEmpty()) {
+        m_services.messages.inform(QStringLiteral("日報は印刷しましたが、日報を消せませんでした。\n%1").arg(error));
         return;
     }
     m_endProgram();

@@ -51,8 +51,8 @@ private:
     QStringListModel *m_lines = nullptr;
     platform::CommandButton *m_command1 = nullptr;
     platform::CommandButton *m_command2 = nullptr;
-    // Set when the report could not be read in full: then it was not listed, and day close
-    // must not delete what nobody has seen.
+    // Set when the report could not be read in full, or the day totals not written to it:
+    // day close must not delete what nobody has seen, nor a day's records without its totals.
     bool m_keepReport = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
+#include "settlement/PrintFailure.h"
 #include "settlement/ReportLines.h"
 
 #include <optional>
@@ -111,10 +112,11 @@ void Settlement::Command141_Click()
         return;
     // Without its receipt the bill stays open, as after Cancel: the printer can be put right
     // and the bill settled again, with or without a receipt.
-    if (messages.ask(QStringLiteral("プリントしますか？"), QStringLiteral("印刷確認")) == Answer::Ok
-        && !printReceipt(*sheet, figures)) {
-        messages.inform(QStringLiteral("印刷に失敗しました。プリンターを確認してください"));
-        return;
+    if (messages.ask(QStringLiteral("プリントしますか？"), QStringLiteral("印刷確認")) == Answer::Ok) {
+        if (const platform::Printer::Result printed = printReceipt(*sheet, figures); !printed) {
+            messages.inform(printFailureMessage(printed));
+            return;
+        }
     }
     // On disk before anything is added or emptied: a bill is recorded, or it stays open.
     const QStringList record = ReportLines::settlementRecord(sheet->customerName()->caption(), figures, now());
@@ -141,7 +143,7 @@ void Settlement::Command141_Click()
     floor->showForm();
 }
 
-bool Settlement::printReceipt(const Form2 &sheet, const ReportLines::Figures &figures)
+platform::Printer::Result Settlement::printReceipt(const Form2 &sheet, const ReportLines::Figures &figures)
 {
     QStringList items, quantities;
     for (int i = 1; i <= Form2::kLines; ++i) {
@@ -149,7 +151,7 @@ bool Settlement::printReceipt(const Form2 &sheet, const ReportLines::Figures &fi
         quantities << sheet.quantityLabel(i)->caption();
     }
     const QStringList receipt = ReportLines::receipt(sheet.customerName()->caption(), items, quantities, figures, now());
-    return m_services.printer.printDocument(receipt, kReceiptPoints).ok;
+    return m_services.printer.printDocument(receipt, kReceiptPoints);
 }
 
 QString Settlement::now() const

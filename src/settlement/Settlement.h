@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Printer.h"
 #include "platform/Services.h"
 #include "settlement/ReportLines.h"
 
@@ -24,8 +25,8 @@ public:
     void Command141_Click();
 
 private:
-    // False when the printer failed.
-    bool printReceipt(const order_sheet::Form2 &sheet, const ReportLines::Figures &figures);
+    // Accepted by the printer is enough: nothing is deleted on the strength of a receipt.
+    platform::Printer::Result printReceipt(const order_sheet::Form2 &sheet, const ReportLines::Figures &figures);
     // The present date and time as receipts and records show it.
     QString now() const;
 

@@ -7,6 +7,7 @@
 #include "settlement/Form10.h"
 #include "support/TestEnvironment.h"
 #include "support/ExpectedFiles.h"
+#include "support/FileSizeLimit.h"
 
 #include <QListView>
 #include <QPointer>
@@ -64,7 +65,8 @@ private slots:
     void failedPrintKeepsTheDayOpen();
     void failedDeleteKeepsTheDisplayOpen_data();
     void failedDeleteKeepsTheDisplayOpen();
-    void unusableReportIsNeitherLostNorDeleted();
+    void unwritableReportIsKept_data();
+    void unwritableReportIsKept();
 };
 
 void TestForm10::screen()
@@ -162,7 +164,8 @@ void TestForm10::failedPrintKeepsTheDayOpen_data()
     QTest::addColumn<RecordingPrinter::Fault>("fault");
     QTest::addColumn<int>("then");
     QTest::newRow("no printer, then close without printing") << RecordingPrinter::Fault::NoPrinter << 2;
-    QTest::newRow("job fails, then print again") << RecordingPrinter::Fault::JobFails << 1;
+    QTest::newRow("job refused, then print again") << RecordingPrinter::Fault::JobFails << 1;
+    QTest::newRow("job accepted but never printed, then print again") << RecordingPrinter::Fault::NotPrinted << 1;
 }
 
 void TestForm10::failedPrintKeepsTheDayOpen()
@@ -177,27 +180,31 @@ void TestForm10::failedPrintKeepsTheDayOpen()
     day.env.printer.setFault(fault);
     day.click(1);
 
-    QCOMPARE(day.env.messages.texts(), QStringList{kPrintFailure});
+    // The one message, with the printer's reason below it.
+    QCOMPARE(day.env.messages.shown().size(), 1);
+    const QStringList message = day.env.messages.texts().first().split(u'\n');
+    QCOMPARE(message.size(), 2);
+    QCOMPARE(message.first(), kPrintFailure);
     QCOMPARE(day.ended, 0);
     QVERIFY(day.form->isVisible());
     QCOMPARE(day.env.readBytes("nipou.txt"), report);
     QVERIFY(day.floor && !day.floor->isUnloaded());
-    QVERIFY(day.env.printer.documents().isEmpty());
+    const qsizetype sentBefore = day.env.printer.documents().size(); // the one never printed
 
     day.env.printer.setFault(RecordingPrinter::Fault::None);
     day.click(then);
     QCOMPARE(day.ended, 1);
     QVERIFY(!QFile::exists(day.env.dataPath("nipou.txt")));
-    QCOMPARE(day.env.printer.documents().size(), then == 1 ? 1 : 0);
+    QCOMPARE(day.env.printer.documents().size(), sentBefore + (then == 1 ? 1 : 0));
     if (then == 1) // the whole list again, from its first line, without a second block
-        QCOMPARE(RecordingPrinter::texts(day.env.printer.documents().first()), listed);
+        QCOMPARE(RecordingPrinter::texts(day.env.printer.documents().last()), listed);
 }
 
 void TestForm10::failedDeleteKeepsTheDisplayOpen_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("message");
-    QTest::newRow("print, then close") << 1 << kPrintFailure;
+    QTest::newRow("print, then close") << 1 << u"日報は印刷しましたが、日報を消せませんでした。"_qs;
     QTest::newRow("close without printing") << 2 << u"日報を消せませんでした。"_qs;
 }
 
@@ -224,23 +231,51 @@ void TestForm10::failedDeleteKeepsTheDisplayOpen()
     QCOMPARE(day.ended, 1);
 }
 
-void TestForm10::unusableReportIsNeitherLostNorDeleted()
+void TestForm10::unwritableReportIsKept_data()
 {
-    DayClose day(QByteArray(), {"1234", "98.72", "1332.72"});
-    QVERIFY(QFile::remove(day.env.dataPath("nipou.txt")));
-    QVERIFY(day.env.dataDir().mkpath("nipou.txt/kept"));
-    day.form->showForm();
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("button");
+    // A full disk: the block does not fit, the records are still there to be listed.
+    QTest::newRow("block not written, file read; close without printing") << true << 2;
+    // A folder in the report's place.
+    QTest::newRow("neither written nor read; print, then close") << false << 1;
+}
 
-    // Neither written nor read: the user is told, and the day totals are still listed.
-    QCOMPARE(day.env.messages.shown().size(), 2);
-    QCOMPARE(day.form->listedLines().mid(1, 3),
-             (QStringList{u"小計トータル　1234　円"_qs, u"TAXトータル　98.72　円"_qs, u"合計トータル　1332.72　円"_qs}));
-    QCOMPARE(day.form->listedLines().size(), 7);
+// The day totals are listed whatever happened to the file, and the file, with the records of
+// the day in it, is kept rather than deleted without them.
+void TestForm10::unwritableReportIsKept()
+{
+    QFETCH(bool, readable);
+    QFETCH(int, button);
+    const QByteArray records = expectedBytes("settlement/record_tax_8.ref");
+    DayClose day(records, {"1234", "98.72", "1332.72"});
+    if (readable) {
+        FileSizeLimit fullDisk(records.size() + 10);
+        day.form->showForm();
+    } else {
+        QVERIFY(QFile::remove(day.env.dataPath("nipou.txt")));
+        QVERIFY(day.env.dataDir().mkpath("nipou.txt/kept"));
+        day.form->showForm();
+    }
 
-    day.click(1);
-    QCOMPARE(RecordingPrinter::texts(day.env.printer.documents().value(0)), day.form->listedLines());
+    QCOMPARE(day.env.messages.shown().size(), readable ? 1 : 2);
+    QVERIFY2(day.env.messages.texts().first().startsWith(u"日報に集計結果を書き込めませんでした。日報のファイルは消さずに残します。"_qs),
+             qPrintable(day.env.messages.texts().first()));
+    const QStringList block{u"======集計結果======="_qs, u"小計トータル　1234　円"_qs, u"TAXトータル　98.72　円"_qs,
+                            u"合計トータル　1332.72　円"_qs};
+    QStringList listed = readable ? platform::TextFiles::splitLines(platform::TextFiles::decode(records)) : QStringList();
+    QCOMPARE(day.form->listedLines().mid(0, listed.size()), listed);
+    QCOMPARE(day.form->listedLines().mid(listed.size(), 4), block);
+    QCOMPARE(day.form->listedLines().size(), listed.size() + 7);
+
+    day.click(button);
+    if (button == 1)
+        QCOMPARE(RecordingPrinter::texts(day.env.printer.documents().value(0)), day.form->listedLines());
     QCOMPARE(day.ended, 1);
-    QVERIFY(QFileInfo(day.env.dataPath("nipou.txt/kept")).isDir());
+    if (readable)
+        QCOMPARE(day.env.readBytes("nipou.txt"), records);
+    else
+        QVERIFY(QFileInfo(day.env.dataPath("nipou.txt/kept")).isDir());
 }
 
 QTEST_MAIN(TestForm10)
