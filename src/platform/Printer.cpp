@@ -219,10 +219,11 @@ Printer::Result SystemPrinter::waitUntilPrinted()
             const double seconds = std::chrono::duration<double>(m_waitLimit).count();
             return failed(QStringLiteral("%1秒待っても印刷が終わりませんでした").arg(seconds), status);
         }
-        // The windows are still drawn while waiting; clicks and keys wait until it is over.
+        // The windows are still drawn while waiting. Input is delivered too, so that it is not
+        // held back and replayed after the wait: the caller keeps its window from acting on it.
         QEventLoop pause;
         QTimer::singleShot(m_waitInterval, &pause, &QEventLoop::quit);
-        pause.exec(QEventLoop::ExcludeUserInputEvents);
+        pause.exec();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "settlement/ReportLines.h"
 
 #include <QListView>
+#include <QPointer>
 #include <QStringListModel>
 
 namespace settlement {
@@ -112,8 +113,16 @@ void Form10::Command1_Click()
     // The report is deleted right after: it has to be on paper, not only accepted for printing.
     platform::Printer &printer = m_services.printer;
     platform::Printer::Result printed = printer.printDocument(m_lines->stringList(), kReportPoints);
-    if (printed)
+    if (printed) {
+        // A click or a key during the wait is dropped, not acted on once it is over: a second
+        // press would print the whole report again.
+        QPointer<QWidget> focused = focusWidget();
+        setEnabled(false);
         printed = printer.waitUntilPrinted();
+        setEnabled(true);
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+    }
     if (!printed) {
         m_services.messages.inform(printFailureMessage(printed));
         return;

@@ -12,6 +12,7 @@
 
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 using order_sheet::Form2;
@@ -34,11 +35,13 @@ void TestPrintingRoad::billAndDayCloseThroughCups_data()
     QTest::addColumn<QString>("queue");
     QTest::addColumn<bool>("billSettled");
     QTest::addColumn<bool>("dayClosed");
+    // Whether day close waits for the report's job, long enough to be pressed again meanwhile.
+    QTest::addColumn<bool>("waits");
 
-    QTest::newRow("a queue that prints") << print_queues::accepting << true << true;
-    QTest::newRow("a queue that refuses jobs") << print_queues::refusing << false << false;
+    QTest::newRow("a queue that prints") << print_queues::accepting << true << true << true;
+    QTest::newRow("a queue that refuses jobs") << print_queues::refusing << false << false << false;
     // A receipt accepted is enough; the report, deleted after printing, must come out.
-    QTest::newRow("a stopped queue: jobs stay pending") << print_queues::holding << true << false;
+    QTest::newRow("a stopped queue: jobs stay pending") << print_queues::holding << true << false << true;
 }
 
 void TestPrintingRoad::billAndDayCloseThroughCups()
@@ -46,6 +49,7 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
     QFETCH(QString, queue);
     QFETCH(bool, billSettled);
     QFETCH(bool, dayClosed);
+    QFETCH(bool, waits);
     REQUIRE_PRINT_QUEUES();
     const print_queues::ChosenQueue chosen(queue);
     const QString title = "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
@@ -95,7 +99,22 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
     settlement::Form10 *report = app.dailyReport();
     QVERIFY(report && report->isVisible());
     const QByteArray day = env.readBytes("nipou.txt");
+    // A second press while the first one waits for the printer must not print the report
+    // again, neither at once nor once the wait is over.
+    bool firstPressRuns = false;
+    bool pressedAgain = false;
+    auto *pressAgain = new QTimer(report);
+    connect(pressAgain, &QTimer::timeout, report, [&, report] {
+        if (firstPressRuns && !pressedAgain) { // only a wait lets the timer fire in the press
+            pressedAgain = true;
+            QTest::mouseClick(report->command(1), Qt::LeftButton);
+        }
+    });
+    pressAgain->start(10);
+    firstPressRuns = true;
     QTest::mouseClick(report->command(1), Qt::LeftButton);
+    firstPressRuns = false;
+    QCOMPARE(pressedAgain, waits);
     if (dayClosed) {
         QCOMPARE(ended, 1);
         QVERIFY(env.messages.shown().isEmpty());
