@@ -1,8 +1,14 @@
 // "home" to the browser window's first paint of the start page, under Xvfb with openbox:
-// from the click until the screen shows the start page's header colour, then the window is
-// closed through its frame's close box and the next press follows. The first press is
-// reported apart, since it may pay for starting the web engine.
+// from the click until the screen shows the start page's header colour; then the window is
+// closed through its frame's close box and the next case follows. "home" starts the browser
+// program for each window; the yardstick, taken in turn with it in the same run, opens the
+// same window inside the running program, as "home" did before the browser had a program of
+// its own. The first window of each is reported apart: inside the program, it pays for
+// starting the web engine, which later windows share.
+#include "InTurn.h"
 #include "app/App.h"
+#include "browser/BrowserProgram.h"
+#include "browser/StartPage.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -20,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -50,12 +55,6 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
     return met;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,34 +78,50 @@ int main(int argc, char *argv[])
 
     platform::SettingsStore settings;
     platform::TextFiles files{QDir::current()};
-    platform::DialogMessageBox messages;
+    platform::ScriptedMessageBox messages;
     platform::SystemClock clock;
     platform::RecordingPrinter printer;
     app::App app({settings, files, messages, clock, printer}, [] {});
     app.start();
     waitUntil([&] { return !x.windows().isEmpty(); });
 
-    constexpr int kPresses = 11;
-    std::vector<double> times;
-    for (int press = 0; press < kPresses; ++press) {
+    app.browsers().setProgram(QStringLiteral(BROWSER_PROGRAM));
+    // Opens a window the one way or the other and times it to the first paint of the page.
+    auto timeToFirstPaint = [&](const std::function<void()> &open) {
         QElapsedTimer t;
         t.start();
-        app.floorBoard()->command(22)->click();
-        if (!waitUntil([&] { return x.screenShows(kHeaderColour, kHeaderStrip); })) {
-            std::fprintf(stderr, "the start page never showed\n");
-            return 1;
-        }
-        times.push_back(t.nsecsElapsed() / 1e6);
+        open();
+        if (!waitUntil([&] { return x.screenShows(kHeaderColour, kHeaderStrip); }))
+            qFatal("the start page never showed");
+        const double ms = t.nsecsElapsed() / 1e6;
         waitUntil([&] { return !x.windowsTitled(kStartPageTitle).isEmpty(); });
         for (const XSession::Window &w : x.windowsTitled(kStartPageTitle))
             x.close(w.id);
         waitUntil([&] {
             return x.windowsTitled(kStartPageTitle).isEmpty() && !x.screenShows(kHeaderColour, kHeaderStrip);
         });
+        return ms;
+    };
+    const auto home = [&] { app.floorBoard()->command(22)->click(); };
+    const auto inProgram = [] { browser::openWindow(browser::startPageAddress()); };
+
+    constexpr int kRounds = 11;
+    std::vector<double> homeTimes, inProgramTimes;
+    InTurn inTurn;
+    for (int round = 0; round < kRounds; ++round) {
+        inTurn.round([&] { homeTimes.push_back(timeToFirstPaint(home)); },
+                     [&] { inProgramTimes.push_back(timeToFirstPaint(inProgram)); });
     }
-    const double first = times.front();
-    times.erase(times.begin());
-    std::printf("home to first paint: first press %.1f ms, later presses median %.1f ms (%d presses)\n", first,
-                median(times), kPresses - 1);
+    if (!messages.shown().isEmpty())
+        qFatal("the floor board said: %s", qPrintable(messages.texts().join(u' ')));
+    const double homeFirst = homeTimes.front(), inProgramFirst = inProgramTimes.front();
+    homeTimes.erase(homeTimes.begin());
+    inProgramTimes.erase(inProgramTimes.begin());
+    const double homeLater = median(homeTimes), inProgramLater = median(inProgramTimes);
+    std::printf("home to first paint, first window:  own program %6.1f ms, inside the program %6.1f ms: %.2fx\n",
+                homeFirst, inProgramFirst, homeFirst / inProgramFirst);
+    std::printf("home to first paint, later windows: own program %6.1f ms, inside the program %6.1f ms: %.2fx "
+                "(medians of %d)\n",
+                homeLater, inProgramLater, homeLater / inProgramLater, kRounds - 1);
     return 0;
 }

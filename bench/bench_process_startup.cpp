@@ -3,6 +3,7 @@
 // reports the first paint and the peak memory and ends the program there. The two start in
 // turn, in one run, offscreen and under Xvfb with openbox; medians and their ratios are
 // printed.
+#include "InTurn.h"
 #include "support/XSession.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -49,24 +49,19 @@ Run runOnce(const QString &program, const QProcessEnvironment &env, const QStrin
     return run;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void compare(const char *where, const QProcessEnvironment &env, const QString &folder, Program &bare, Program &floor)
 {
     constexpr int kRounds = 21;
     runOnce(bare.path, env, folder);
     runOnce(floor.path, env, folder);
-    for (int i = 0; i < kRounds; ++i) {
-        for (Program *p : i % 2 ? std::vector{&floor, &bare} : std::vector{&bare, &floor}) {
-            const Run r = runOnce(p->path, env, folder);
-            p->ms.push_back(r.ms);
-            p->peakKiB.push_back(r.peakKiB);
-        }
-    }
+    const auto run = [&](Program &p) {
+        const Run r = runOnce(p.path, env, folder);
+        p.ms.push_back(r.ms);
+        p.peakKiB.push_back(r.peakKiB);
+    };
+    InTurn inTurn;
+    for (int i = 0; i < kRounds; ++i)
+        inTurn.round([&] { run(bare); }, [&] { run(floor); });
     const double bareMs = median(bare.ms), floorMs = median(floor.ms);
     const double bareMiB = median(bare.peakKiB) / 1024, floorMiB = median(floor.peakKiB) / 1024;
     std::printf("%s, wall:        floor manager %6.1f ms, bare window %6.1f ms: %.2fx (target at most 1.5x)\n",

@@ -2,9 +2,10 @@
 // and the picture has gone out to the screen, the program writes its peak memory (KiB) on
 // standard output and ends at once. The program is otherwise the same, so its start-up can be
 // timed as a whole process, from exec to the first paint.
+#include "PeakMemory.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,19 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// VmHWM is this process image's own peak; getrusage's would carry the parent's across exec.
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
 
 class FirstPaint : public QObject
 {
