@@ -6,6 +6,8 @@
 //   bench_floor_startup            time ratios and peak memory
 //   bench_floor_startup --peak N   (internal) one start-up with N customers, prints peak KiB
 
+#include "InTurn.h"
+#include "PeakMemory.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -25,7 +27,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -86,25 +87,6 @@ qint64 bareWindowStartUp()
         settle();
     }
     return t.nsecsElapsed();
-}
-
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return double(v[v.size() / 2]);
-}
-
-// VmHWM belongs to this process image alone; getrusage's maximum would carry the parent's
-// peak across the exec of a child.
-long peakKiB()
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
 }
 
 long childPeak(const QString &self, int customers)

@@ -1,6 +1,7 @@
 // Opening a table's order sheet and closing it again, against a bare Qt window that builds
-// the same widgets and does the same settings-store work by hand. Compare the two times of
-// one run: the machine is shared, so only the ratio means something.
+// the same widgets and does the same settings-store work by hand, in turn in one run; the
+// ratio of the medians is printed: the machine is shared, so only the ratio means something.
+#include "InTurn.h"
 #include "app/App.h"
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -49,70 +53,102 @@ void fillStore()
     store.save();
 }
 
-void OrderSheetOpenAndClose(benchmark::State &state)
+// The order sheet of table 3, opened and closed through the program.
+struct Program
 {
+    Program()
+        : app({settings, files, messages, clock, printer})
+    {
+        app.start();
+    }
+
+    void openAndClose()
+    {
+        app.floorBoard()->Command_Click(3);
+        app.orderSheet()->closeSheet();
+        deleteClosedWindows();
+    }
+
     platform::SettingsStore settings;
     platform::TextFiles files{QDir::current()};
     platform::ScriptedMessageBox messages;
     platform::SystemClock clock;
     platform::RecordingPrinter printer;
-    app::App app({settings, files, messages, clock, printer});
-    app.start();
-    for (auto _ : state) {
-        app.floorBoard()->Command_Click(3);
-        app.orderSheet()->closeSheet();
-        deleteClosedWindows();
+    app::App app;
+};
+
+// The same widgets and settings-store work, by hand on bare Qt.
+void bareWindowOpenAndClose(QSettings &settings)
+{
+    auto *window = new QWidget;
+    window->setFixedSize(734, 514);
+    QList<QLabel *> labels;
+    for (int n = 1; n <= 72; ++n) {
+        labels << new QLabel(window);
+        labels.back()->setGeometry(8, 4 + 24 * (n % 20), 150, 21);
     }
-    if (!messages.shown().isEmpty())
-        state.SkipWithError("the order could not be saved");
+    auto *text = new QLineEdit(window);
+    auto *tabs = new QTabWidget(window);
+    tabs->setGeometry(456, 8, 277, 457);
+    QList<QPushButton *> buttons;
+    for (int m = 0; m < 3; ++m) {
+        auto *page = new QWidget;
+        tabs->addTab(page, QStringLiteral("tab%1").arg(m));
+        for (int k = 0; k < 40; ++k) {
+            buttons << new QPushButton(page);
+            buttons.back()->setGeometry(k < 20 ? 4 : 140, 8 + 20 * (k % 20), 133, 17);
+        }
+    }
+    for (int n = 121; n <= 141; ++n)
+        buttons << new QPushButton(QStringLiteral("+"), window);
+
+    text->setText(settings.value("save1/myd81").toString());
+    for (int n = 0; n < 120; ++n)
+        buttons[n]->setText(settings.value(QStringLiteral("save%1/myd%2").arg(n / 40 + 1).arg(n % 40 + 1)).toString());
+    for (int n = 1; n <= 57; ++n)
+        labels[n]->setText(settings.value(QStringLiteral("save43/myd%1").arg(n)).toString());
+    window->show();
+
+    for (int n = 1; n <= 57; ++n)
+        settings.setValue(QStringLiteral("save43/myd%1").arg(n), labels[n]->text());
+    settings.setValue("save1/myd81", text->text());
+    settings.sync();
+    window->hide();
+    window->deleteLater();
+    deleteClosedWindows();
 }
 
-void BareWindowOpenAndClose(benchmark::State &state)
+template <typename Work>
+qint64 timed(Work &&work)
 {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed();
+}
+
+double g_ratio = 0;
+
+void BM_OrderSheetAgainstBareWindow(benchmark::State &state)
+{
+    Program program;
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, platform::SettingsStore::applicationName(),
                        platform::SettingsStore::applicationName());
+    std::vector<qint64> sheetTimes, bareTimes;
+    InTurn inTurn;
     for (auto _ : state) {
-        auto *window = new QWidget;
-        window->setFixedSize(734, 514);
-        QList<QLabel *> labels;
-        for (int n = 1; n <= 72; ++n) {
-            labels << new QLabel(window);
-            labels.back()->setGeometry(8, 4 + 24 * (n % 20), 150, 21);
-        }
-        auto *text = new QLineEdit(window);
-        auto *tabs = new QTabWidget(window);
-        tabs->setGeometry(456, 8, 277, 457);
-        QList<QPushButton *> buttons;
-        for (int m = 0; m < 3; ++m) {
-            auto *page = new QWidget;
-            tabs->addTab(page, QStringLiteral("tab%1").arg(m));
-            for (int k = 0; k < 40; ++k) {
-                buttons << new QPushButton(page);
-                buttons.back()->setGeometry(k < 20 ? 4 : 140, 8 + 20 * (k % 20), 133, 17);
-            }
-        }
-        for (int n = 121; n <= 141; ++n)
-            buttons << new QPushButton(QStringLiteral("+"), window);
-
-        text->setText(settings.value("save1/myd81").toString());
-        for (int n = 0; n < 120; ++n)
-            buttons[n]->setText(settings.value(QStringLiteral("save%1/myd%2").arg(n / 40 + 1).arg(n % 40 + 1)).toString());
-        for (int n = 1; n <= 57; ++n)
-            labels[n]->setText(settings.value(QStringLiteral("save43/myd%1").arg(n)).toString());
-        window->show();
-
-        for (int n = 1; n <= 57; ++n)
-            settings.setValue(QStringLiteral("save43/myd%1").arg(n), labels[n]->text());
-        settings.setValue("save1/myd81", text->text());
-        settings.sync();
-        window->hide();
-        window->deleteLater();
-        deleteClosedWindows();
+        inTurn.round([&] { sheetTimes.push_back(timed([&] { program.openAndClose(); })); },
+                     [&] { bareTimes.push_back(timed([&] { bareWindowOpenAndClose(settings); })); });
     }
+    if (!program.messages.shown().isEmpty())
+        state.SkipWithError("the order could not be saved");
+    state.counters["sheet_ms"] = median(sheetTimes) / 1e6;
+    state.counters["bare_ms"] = median(bareTimes) / 1e6;
+    g_ratio = median(sheetTimes) / median(bareTimes);
+    state.counters["ratio"] = g_ratio;
 }
 
-BENCHMARK(OrderSheetOpenAndClose)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareWindowOpenAndClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderSheetAgainstBareWindow)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -130,5 +166,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::printf("order sheet open and close / bare window: %.2fx\n", g_ratio);
     return 0;
 }

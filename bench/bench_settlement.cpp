@@ -2,6 +2,7 @@
 // lines already in the report costs about what settling with an empty one does. The two cases
 // are settled in turn, each over its own folder, and their medians compared, so that a slow
 // spell of the shared machine weighs on both alike.
+#include "InTurn.h"
 #include "app/App.h"
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -66,7 +66,12 @@ struct Day
         t.start();
         sheet->settleButton()->click();
         const qint64 ns = t.nsecsElapsed();
+        // What the screens posted (the closed sheet's deletion, repaints, layouts) is handled
+        // now, as the event loop would between two bills; a queue left to grow would make
+        // every later round slower.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         return ns;
     }
 
@@ -76,12 +81,6 @@ struct Day
     platform::RecordingPrinter printer;
     app::App app;
 };
-
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return double(v[v.size() / 2]);
-}
 
 void BM_SettleEmptyAgainstLongReport(benchmark::State &state)
 {
@@ -93,17 +92,9 @@ void BM_SettleEmptyAgainstLongReport(benchmark::State &state)
     Day longer(QDir(longDir.path()), settings);
 
     std::vector<qint64> emptyTimes, longTimes;
-    bool emptyFirst = true;
-    for (auto _ : state) {
-        if (emptyFirst) {
-            emptyTimes.push_back(empty.settle());
-            longTimes.push_back(longer.settle());
-        } else {
-            longTimes.push_back(longer.settle());
-            emptyTimes.push_back(empty.settle());
-        }
-        emptyFirst = !emptyFirst;
-    }
+    InTurn inTurn;
+    for (auto _ : state)
+        inTurn.round([&] { emptyTimes.push_back(empty.settle()); }, [&] { longTimes.push_back(longer.settle()); });
     if (empty.printer.documents().size() != qsizetype(emptyTimes.size())
         || longer.printer.documents().size() != qsizetype(longTimes.size()))
         state.SkipWithError("not every bill was settled");

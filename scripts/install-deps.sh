@@ -8,4 +8,4 @@ apt-get install -y -qq \
   qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 \
   fonts-ipafont-gothic libbenchmark-dev \
   cups libcups2-dev printer-driver-cups-pdf poppler-utils \
-  xvfb xauth imagemagick locales >/dev/null
+  xvfb xauth openbox xdotool libxcb1-dev imagemagick locales >/dev/null

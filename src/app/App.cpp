@@ -2,7 +2,6 @@
 
 #include "browser/EngineStart.h"
 #include "browser/StartPage.h"
-#include "browser/frmBrowser.h"
 #include "floor/Form1.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
@@ -20,6 +19,8 @@ App::App(platform::Services services, std::function<void()> endProgram)
     : m_services(services)
     , m_endProgram(endProgram ? std::move(endProgram) : [] { QCoreApplication::exit(0); })
 {
+    connect(&m_browsers, &browser::BrowserProcesses::failedToStart, this,
+            [this] { m_services.messages.inform(QStringLiteral("ブラウザーを起動できませんでした。")); });
 }
 
 App::~App()
@@ -88,11 +89,8 @@ void App::openBrowser()
         m_services.messages.inform(QStringLiteral("管理者(root)の権限で実行中のため、ブラウザーを開けません。"));
         return;
     }
-    // The window lives on by itself and deletes itself when closed; no reference is kept.
-    auto *window = new browser::frmBrowser;
-    window->StartingAddress = browser::startPageAddress();
-    window->showForm();
-    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    // The window opens in a process of its own, shown maximised in front of the floor board.
+    m_browsers.open(browser::startPageAddress());
 }
 
 void App::openDailyReport()

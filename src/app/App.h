@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attendance/Form6.h"
+#include "browser/BrowserProcesses.h"
 #include "floor/FloorNavigator.h"
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
@@ -30,6 +31,8 @@ public:
     bool start();
 
     platform::Services &services() { return m_services; }
+    // The browser windows' processes; they end with the App.
+    browser::BrowserProcesses &browsers() { return m_browsers; }
 
     // The screens, null while they are not open.
     floor_board::Form1 *floorBoard() const { return m_form1; }
@@ -60,6 +63,7 @@ private:
     QPointer<platform::Form> m_registrationScreen;
     std::function<void()> m_endProgram;
     QPointer<settlement::Form10> m_dailyReport;
+    browser::BrowserProcesses m_browsers;
 };
 
 } // namespace app

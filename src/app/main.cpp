@@ -10,8 +10,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The web engine shares its rendering context with the application's windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     platform::prepareApplication();
 
