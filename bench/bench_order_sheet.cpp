@@ -10,7 +10,7 @@
 #include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
-#include "registration/MenuCatalogue.h"
+#include "store/MenuCatalogue.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +33,7 @@ void deleteClosedWindows()
 void fillStore()
 {
     platform::SettingsStore store;
-    registration::MenuCatalogue catalogue(store);
+    store::MenuCatalogue catalogue(store);
     for (int m = 1; m <= 3; ++m) {
         for (int k = 1; k <= 40; ++k) {
             catalogue.setValue(m, k, QStringLiteral("品目%1-%2").arg(m).arg(k));

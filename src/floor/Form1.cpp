@@ -281,14 +281,14 @@ void Form1::Form_Load()
 bool Form1::prepareDataFiles()
 {
     const QString failure = QStringLiteral("データファイルを用意できませんでした。\n%1");
-    for (const QString &name : {staffFile(), customerFile(), reportFile()}) {
+    for (const QString &name : {store::staffList(), store::customerList(), store::dailyReport()}) {
         const platform::TextFiles::Result made = m_services.files.ensureExists(name);
         if (!made.ok) {
             m_startUpError = failure.arg(made.error);
             return false;
         }
     }
-    const platform::TextFiles::Lines customers = m_services.files.readAll(customerFile());
+    const platform::TextFiles::Lines customers = m_services.files.readAll(store::customerList());
     if (!customers.ok) {
         m_startUpError = failure.arg(customers.error);
         return false;

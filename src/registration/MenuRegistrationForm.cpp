@@ -8,13 +8,14 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextBox.h"
-#include "registration/MenuCatalogue.h"
 #include "registration/RegistrationNavigator.h"
+#include "store/MenuCatalogue.h"
 
 namespace registration {
 
 using platform::bgr;
 using platform::twipsRect;
+using store::MenuCatalogue;
 namespace colours = platform::colours;
 
 namespace {

@@ -4,8 +4,8 @@
 #include "platform/Geometry.h"
 #include "platform/Label.h"
 #include "platform/TextBox.h"
-#include "registration/MenuCatalogue.h"
 #include "registration/MenuRegistrationForm.h"
+#include "store/MenuCatalogue.h"
 #include "support/TestEnvironment.h"
 #include "support/Typing.h"
 
@@ -169,12 +169,10 @@ void TestMenuRegistration::emptyStoreOkWritesAll80Keys()
 void TestMenuRegistration::editedMenuSurvivesRestart()
 {
     TestEnvironment env;
-    registration::MenuCatalogue catalogue(*env.settings);
+    store::MenuCatalogue catalogue(*env.settings);
     const QString longName = u"スペシャルカクテル・ブルー"_qs; // 13 characters, stored by other means
-    catalogue.setValue(2, 1, u"焼きそば"_qs);
-    catalogue.setValue(2, 41, "800");
-    catalogue.setValue(2, 2, longName);
-    catalogue.setValue(2, 42, "1,000");
+    catalogue.setItem(2, 1, u"焼きそば"_qs, "800");
+    catalogue.setItem(2, 2, longName, "1,000");
     catalogue.setValue(2, 40, u"お茶漬け"_qs);
     QVERIFY(env.settings->save());
 
@@ -228,8 +226,8 @@ void TestMenuRegistration::itemNamesStopAtElevenCharacters()
     TestEnvironment env;
     const QString fifteen = u"一二三四五六七八九十一二三四五"_qs;
     const QString twelve = u"あいうえおかきくけこさし"_qs;
-    registration::MenuCatalogue(*env.settings).setValue(1, 2, fifteen);
-    registration::MenuCatalogue(*env.settings).setValue(1, 4, twelve);
+    store::MenuCatalogue(*env.settings).setValue(1, 2, fifteen);
+    store::MenuCatalogue(*env.settings).setValue(1, 4, twelve);
     QVERIFY(env.settings->save());
     QPointer<MenuRegistrationForm> form = open(env, 1);
 
@@ -272,7 +270,7 @@ void TestMenuRegistration::itemNamesStopAtElevenCharacters()
 void TestMenuRegistration::returningFromAnotherWindowReloads()
 {
     TestEnvironment env;
-    registration::MenuCatalogue(*env.settings).setValue(1, 1, u"生ビール"_qs);
+    store::MenuCatalogue(*env.settings).setValue(1, 1, u"生ビール"_qs);
     QVERIFY(env.settings->save());
     QPointer<MenuRegistrationForm> form = open(env, 1);
     form->text(1)->setText(u"黒ビール"_qs);
