@@ -282,6 +282,7 @@ bool Form1::prepareDataFiles()
 {
     const QString failure = QStringLiteral("データファイルを用意できませんでした。\n%1");
     for (const QString &name : {store::staffList(), store::customerList(), store::dailyReport()}) {
+        m_services.files.removeLeftovers(name);
         const platform::TextFiles::Result made = m_services.files.ensureExists(name);
         if (!made.ok) {
             m_startUpError = failure.arg(made.error);

@@ -242,6 +242,9 @@ void TestForm7::deleteRewritesInListOrder_data()
                                                   << QByteArray("\r\nb\r\n") << QStringList{"", "b"};
     QTest::newRow("japanese names stay CP932") << 2 << kYamada + "\r\n" + kAoi + "\r\nx\r\n" << 0
                                                << kAoi + "\r\n" + kYamada + "\r\n" << QStringList{u"あおい"_qs, u"山田様"_qs};
+    QTest::newRow("names keep bytes that are no CP932") << 2 << QByteArray("Ann\r\nB\xff\x1a\r\nC\x82") << 0
+                                                        << QByteArray("B\xff\x1a\r\nC\x82\r\n")
+                                                        << QStringList{u"B\uFFFD\u001A"_qs, u"C\uFFFD"_qs};
     QTest::newRow("the only name: a 0-byte file") << 1 << QByteArray("Ann\r\n") << 0 << QByteArray() << QStringList{};
     QTest::newRow("file gone since opening is made again") << 2 << QByteArray("a\r\nb\r\n") << 0
                                                            << QByteArray("b\r\n") << QStringList{"b"};
