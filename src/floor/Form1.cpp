@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "platform/Shape.h"
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
@@ -281,6 +282,8 @@ void Form1::Form_Load()
 bool Form1::prepareDataFiles()
 {
     const QString failure = QStringLiteral("データファイルを用意できませんでした。\n%1");
+    // What a save cut off by a crash left behind is of no use to anyone.
+    m_services.settings.removeLeftovers();
     for (const QString &name : {store::staffList(), store::customerList(), store::dailyReport()}) {
         m_services.files.removeLeftovers(name);
         const platform::TextFiles::Result made = m_services.files.ensureExists(name);

@@ -287,7 +287,7 @@ void Form2::Form_Unload()
         // The sheet closes all the same: nothing on it can be put right from here, and the
         // file on disk keeps what it held before.
         m_services.messages.inform(
-            QStringLiteral("注文を保存できませんでした。\n保存先に書き込めません: %1").arg(m_services.settings.fileName()));
+            QStringLiteral("注文を保存できませんでした。\n%1").arg(m_services.settings.errorString()));
     }
     if (m_floorBoard)
         m_floorBoard->showForm();

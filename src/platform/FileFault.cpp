@@ -38,4 +38,9 @@ QString fileFault(const QString &file, int error)
     return QStringLiteral("%1: %2").arg(file, reason(error));
 }
 
+int lastFileError()
+{
+    return errno != 0 ? errno : EIO;
+}
+
 } // namespace platform

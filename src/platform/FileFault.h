@@ -10,4 +10,8 @@ namespace platform {
 // other. error is the errno of the failed call.
 QString fileFault(const QString &file, int error);
 
+// errno of the file operation that just failed (clear errno before it); EIO when the failure
+// left none, as a device error may.
+int lastFileError();
+
 } // namespace platform

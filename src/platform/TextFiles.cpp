@@ -2,11 +2,10 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileFault.h"
-#include "platform/SaveLeftovers.h"
+#include "platform/FileReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <unistd.h>
@@ -49,13 +48,6 @@ bool isAscii(const QByteArray &bytes)
 TextFiles::Result failure(const QString &name, int error)
 {
     return {false, fileFault(name, error)};
-}
-
-// errno of the call that just failed; Qt sets no error of its own for a short write, and a
-// device error without errno still needs a reason.
-int lastError()
-{
-    return errno != 0 ? errno : EIO;
 }
 
 TextFiles::Result directoryFailure(const QString &name, const QString &path)
@@ -119,7 +111,7 @@ TextFiles::Result TextFiles::ensureExists(const QString &name) const
         return dir;
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return failure(name, lastError());
+        return failure(name, lastFileError());
     file.close();
     return {true, {}};
 }
@@ -131,10 +123,10 @@ TextFiles::Lines TextFiles::readAll(const QString &name) const
         return {{}, false, dir.error};
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, false, failure(name, lastError()).error};
+        return {{}, false, failure(name, lastFileError()).error};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, false, failure(name, lastError()).error};
+        return {{}, false, failure(name, lastFileError()).error};
 
     Lines read{{}, true, {}};
     QHash<QString, QByteArrayList> asRead;
@@ -160,7 +152,7 @@ TextFiles::Result TextFiles::appendLines(const QString &name, const QStringList 
         return dir;
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return failure(name, lastError());
+        return failure(name, lastFileError());
     // A write that stops part-way (a full disk) is taken back, so that the file never ends
     // in half a line that the next append would run on from.
     const qint64 sizeBefore = file.size();
@@ -172,38 +164,23 @@ TextFiles::Result TextFiles::appendLines(const QString &name, const QStringList 
     const QByteArray bytes = joinedLines(name, lines, nullptr);
     errno = 0;
     if (file.write(bytes) != bytes.size())
-        return takeBack(lastError());
+        return takeBack(lastFileError());
     if (::fsync(file.handle()) != 0)
-        return takeBack(lastError());
+        return takeBack(lastFileError());
     errno = 0;
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failure(name, lastError());
+        return failure(name, lastFileError());
     return {true, {}};
 }
 
 TextFiles::Result TextFiles::rewrite(const QString &name, const QStringList &lines) const
 {
-    QSaveFile file(path(name));
-    if (Result dir = directoryFailure(name, file.fileName()); !dir)
+    if (Result dir = directoryFailure(name, path(name)); !dir)
         return dir;
-    // Unbuffered, so that a write that stops short (a full disk) shows in what write()
-    // returns: from a buffer flushed at commit, a short write goes unnoticed and the cut-off
-    // file replaces the whole one.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(name, lastError());
     QHash<QString, QByteArrayList> asRead;
-    const QByteArray bytes = joinedLines(name, lines, &asRead);
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int error = lastError();
-        file.cancelWriting();
+    if (const int error = replaceFile(path(name), joinedLines(name, lines, &asRead)))
         return failure(name, error);
-    }
-    errno = 0;
-    if (!file.commit())
-        return failure(name, lastError());
     m_asRead.insert(name, asRead);
     return {true, {}};
 }
@@ -215,13 +192,13 @@ TextFiles::Result TextFiles::remove(const QString &name) const
         return {true, {}};
     errno = 0;
     if (!file.remove())
-        return failure(name, lastError());
+        return failure(name, lastFileError());
     return {true, {}};
 }
 
 void TextFiles::removeLeftovers(const QString &name) const
 {
-    removeSaveLeftovers(path(name));
+    removeReplaceLeftovers(path(name));
 }
 
 } // namespace platform

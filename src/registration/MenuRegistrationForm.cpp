@@ -155,7 +155,7 @@ void MenuRegistrationForm::loadMenu()
     if (failed && !m_loadFailed) {
         m_services.messages.inform(
             QStringLiteral("メニューを読み込めませんでした。表示している内容は保存されているメニューと異なることがあるため、この画面を閉じても保存しません。\n%1")
-                .arg(m_services.settings.fileName()));
+                .arg(m_services.settings.errorString()));
     }
     m_loadFailed = failed;
 }
@@ -169,7 +169,7 @@ void MenuRegistrationForm::Form_Unload()
         catalogue.setValue(m_menu, n, text(n)->text());
     if (!m_services.settings.save()) {
         m_services.messages.inform(QStringLiteral("メニューを保存できませんでした。\n%1")
-                                       .arg(m_services.settings.fileName()));
+                                       .arg(m_services.settings.errorString()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "RecordingNavigator.h"
 #include "platform/Application.h"
 #include "platform/CommandButton.h"
+#include "platform/FileFault.h"
 #include "platform/Geometry.h"
 #include "platform/Label.h"
 #include "platform/TextBox.h"
@@ -322,6 +323,9 @@ void TestMenuRegistration::failedSaveIsTold()
     QVERIFY(form->isUnloaded());
     QCOMPARE(env.messages.shown().size(), 1);
     QVERIFY2(env.messages.texts().first().contains(u"保存できませんでした"_qs), qPrintable(env.messages.texts().first()));
+    // Why, in the interface's language.
+    QVERIFY2(env.messages.texts().first().contains(platform::fileFault(env.settings->fileName(), ENOTDIR)),
+             qPrintable(env.messages.texts().first()));
 }
 
 QTEST_MAIN(TestMenuRegistration)
