@@ -17,7 +17,6 @@
 #include "store/OrderStore.h"
 
 #include <QButtonGroup>
-#include <limits>
 
 namespace order_sheet {
 
@@ -177,8 +176,6 @@ void Form2::buildTotals()
     m_text1->setGeometry(twipsRect(4620, 1260, 435, 315));
     m_text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_text1->setFont(sheetFont());
-    // Any text of any length is a tax rate; it is stored as it stands.
-    m_text1->setMaxLength(std::numeric_limits<int>::max());
     m_text1->setText(QStringLiteral("0"));
 
     platform::Label *hint = addLabel(67, twipsRect(4020, 2280, 2775, 855));

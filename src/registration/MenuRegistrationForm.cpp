@@ -100,7 +100,6 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
             // so these boxes keep the default and leave it to the user's input method.
         } else {
             box->setGeometry(twipsRect(screen.priceLeft[block], top, 855, 270));
-            box->setMaxLength(32767);
             box->setInputMethodHints(Qt::ImhPreferLatin);
             // Prices are typed with the input method off.
             box->setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -51,6 +51,7 @@ private slots:
     void enterInAnyBoxSavesAndReturns_data();
     void enterInAnyBoxSavesAndReturns();
     void itemNamesStopAtElevenCharacters();
+    void storedMenuPassesThroughUnchanged();
     void returningFromAnotherWindowReloads();
     void unreadableStoreIsToldAndNotOverwritten();
     void failedSaveIsTold();
@@ -266,6 +267,45 @@ void TestMenuRegistration::itemNamesStopAtElevenCharacters()
     QTest::mouseClick(form->command1(), Qt::LeftButton);
     QCOMPARE(stored(env, "save1", "myd2"), fifteen);
     QCOMPARE(stored(env, "save1", "myd1"), "abcdefghijk");
+}
+
+// A menu written by hand, by another tool or by the earlier program: the screen shows every
+// value whole, and closing it without a change leaves the file as it was, byte for byte.
+void TestMenuRegistration::storedMenuPassesThroughUnchanged()
+{
+    TestEnvironment env;
+    const QString longPrice = QString(39991, u'9') + u"円（税込・席料別）"_qs;
+    QCOMPARE(longPrice.size(), 40000);
+    QMap<int, QByteArray> written{{1, "A,B"},
+                                  {2, "\"生,ビール\""},
+                                  {3, "\"one\\ntwo\""},
+                                  {4, u"スペシャルカクテル・ブルー"_qs.toUtf8()},
+                                  {41, "1,000"},
+                                  {42, longPrice.toUtf8()},
+                                  {43, " 500 "}};
+    QByteArray file("[save1]\n");
+    for (int n = 1; n <= 80; ++n)
+        file += "myd" + QByteArray::number(n) + '=' + written.value(n) + '\n';
+    file += "myd81=8\nnot a setting\n\n[save2]\nmyd1=Rice\n";
+    QDir().mkpath(QFileInfo(env.settings->fileName()).path());
+    QFile raw(env.settings->fileName());
+    QVERIFY(raw.open(QIODevice::WriteOnly));
+    raw.write(file);
+    raw.close();
+
+    QPointer<MenuRegistrationForm> form = open(env, 1);
+    QCOMPARE(form->text(1)->text(), "A,B");
+    QCOMPARE(form->text(2)->text(), u"生,ビール"_qs);
+    QCOMPARE(form->text(3)->text(), "one\ntwo");
+    QCOMPARE(form->text(4)->text(), u"スペシャルカクテル・ブルー"_qs);
+    QCOMPARE(form->text(41)->text(), "1,000");
+    QCOMPARE(form->text(42)->text(), longPrice);
+    QCOMPARE(form->text(43)->text(), " 500 ");
+    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QVERIFY(form->isUnloaded());
+    QVERIFY(env.messages.shown().isEmpty());
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QCOMPARE(raw.readAll(), file);
 }
 
 void TestMenuRegistration::returningFromAnotherWindowReloads()
