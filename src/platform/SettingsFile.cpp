@@ -1,5 +1,7 @@
 #include "platform/SettingsFile.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace platform {
@@ -20,17 +22,17 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// The number that the digits of a \x or octal escape give, from i on; i ends past them.
-// Nothing when there is no digit or the number is no UTF-16 unit.
-std::optional<char16_t> escapedNumber(QStringView text, qsizetype &i, int base)
+// The number that the hex digits of a \x escape or a %-escaped name give, from i on; i ends
+// past them. Nothing when there is no digit or the number is no UTF-16 unit.
+std::optional<char16_t> escapedNumber(QStringView text, qsizetype &i)
 {
     const qsizetype first = i;
     char32_t number = 0;
     for (; i < text.size(); ++i) {
         const int digit = hexDigit(text.at(i));
-        if (digit < 0 || digit >= base)
+        if (digit < 0)
             break;
-        number = number * base + digit;
+        number = number * 16 + digit;
         if (number > 0xFFFF)
             return std::nullopt;
     }
@@ -47,9 +49,10 @@ std::optional<QString> unescaped(QStringView written)
     const QStringView body = quoted ? written.sliced(1, written.size() - 2) : written;
     if (!quoted && (written.startsWith(u' ') || written.endsWith(u' ')))
         return std::nullopt;
-    static constexpr char16_t kSimple[][2] = {{u'a', u'\a'}, {u'b', u'\b'}, {u'f', u'\f'},  {u'n', u'\n'},
-                                              {u'r', u'\r'}, {u't', u'\t'}, {u'v', u'\v'},  {u'"', u'"'},
-                                              {u'\'', u'\''}, {u'?', u'?'}, {u'\\', u'\\'}};
+    // What QSettings writes, and nothing more: "\500" typed for a price of yen stays as it is.
+    static constexpr char16_t kSimple[][2] = {{u'a', u'\a'}, {u'b', u'\b'}, {u'f', u'\f'}, {u'n', u'\n'},
+                                              {u'r', u'\r'}, {u't', u'\t'}, {u'v', u'\v'}, {u'"', u'"'},
+                                              {u'\\', u'\\'}, {u'0', u'\0'}};
     QString text;
     text.reserve(body.size());
     for (qsizetype i = 0; i < body.size();) {
@@ -66,9 +69,9 @@ std::optional<QString> unescaped(QStringView written)
         const QChar e = body.at(i);
         std::optional<char16_t> number;
         if (e == u'x') {
-            number = escapedNumber(body, ++i, 16);
-        } else if (e >= u'0' && e <= u'7') {
-            number = escapedNumber(body, i, 8);
+            number = escapedNumber(body, ++i);
+        } else if (e == u'0' && i + 1 < body.size() && body.at(i + 1) >= u'0' && body.at(i + 1) <= u'7') {
+            return std::nullopt; // an octal number, which QSettings never writes
         } else {
             const auto *simple = std::find_if(std::begin(kSimple), std::end(kSimple),
                                               [e](const char16_t *pair) { return pair[0] == e.unicode(); });
@@ -132,7 +135,7 @@ QString nameFrom(QByteArrayView bytes)
             qsizetype at = wide ? i + 2 : i + 1;
             if (at + digits <= text.size()) {
                 const qsizetype end = at + digits;
-                const std::optional<char16_t> number = escapedNumber(QStringView(text).first(end), at, 16);
+                const std::optional<char16_t> number = escapedNumber(QStringView(text).first(end), at);
                 if (number && at == end) {
                     name += QChar(*number);
                     i = end - 1;
@@ -259,11 +262,6 @@ QString SettingsFile::value(const QString &section, const QString &key) const
 {
     const std::optional<Place> place = find(section, key);
     return place ? valueAt(*place) : QString();
-}
-
-bool SettingsFile::contains(const QString &section, const QString &key) const
-{
-    return find(section, key).has_value();
 }
 
 void SettingsFile::setValue(const QString &section, const QString &key, const QString &value)

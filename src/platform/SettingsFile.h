@@ -23,9 +23,9 @@ namespace platform {
 // wrote a value with a comma, a quote, a backslash or a blank at either end (they used
 // QSettings' INI format): the value wholly in double quotes, or without them and free of
 // "," ";" "=" and of blanks at either end; inside, a backslash escapes \a \b \f \n \r \t \v
-// \" \' \? \\, \x and hex digits or a backslash and octal digits give the character of that
-// number, and "@@" at the start stands for "@". A value that is well formed that way is read
-// through the escapes; any other is taken as it stands. Names of keys and sections may hold
+// \" \\ and \0, \x and hex digits give the character of that number, and "@@" at the start
+// stands for "@". A value that is well formed that way is read through the escapes; any other
+// (C:\500, a "quote, 1,000) is taken as it stands. Names of keys and sections may hold
 // %XX and %UXXXX escapes for other characters.
 //
 // Writing: a value is written as it stands unless that would read back as something else
@@ -42,16 +42,15 @@ public:
 
     // "" when the key is not there.
     QString value(const QString &section, const QString &key) const;
-    bool contains(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
     // Every line from each of the section's headers up to the next header goes.
     void removeSection(const QString &section);
 
-    // The escape: what a value written as written stands for, and what to write for a value.
+private:
+    // The escape: what a value as it stands in a line means, and what to write for a value.
     static QString readValue(QStringView written);
     static QString writtenValue(const QString &value);
 
-private:
     struct Line
     {
         QByteArray text; // without the line end

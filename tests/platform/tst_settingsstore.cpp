@@ -23,6 +23,7 @@ private slots:
     void failedSaveIsRetriedOnceTheStoreRecovers();
     void handWrittenFilesReadAsMeant_data();
     void handWrittenFilesReadAsMeant();
+    void whatQSettingsWroteReadsTheSame();
     void aChangeRewritesOnlyItsLine();
     void valuesComeBackAsWritten_data();
     void valuesComeBackAsWritten();
@@ -174,6 +175,8 @@ void TestSettingsStore::handWrittenFilesReadAsMeant_data()
         << QStringList{"save1/myd1", "A,B", "save1/myd41", "1,000", "save1/myd2", " Beer ", "save1/myd3", "C:\\bar",
                        "save1/myd4", "say \"hi\"", "save1/myd5", "@home", "save1/myd6", "one\ntwo", "save1/myd7", u"生"_qs,
                        "save2/myd1", u"生ビール"_qs};
+    QTest::newRow("backslashes that escape nothing") << QByteArray("[save1]\nmyd41=\\500\nmyd42=\\\n")
+                                                     << QStringList{"save1/myd41", "\\500", "save1/myd42", "\\"};
     QTest::newRow("escaped names") << QByteArray("[%73ave1]\nmyd%31=x\n[save%U0032]\nmyd1=y\n")
                                    << QStringList{"save1/myd1", "x", "save2/myd1", "y"};
     QTest::newRow("crlf, a bom and blanks") << QByteArray("\xef\xbb\xbf[save1]\r\n  myd1 = Beer \r\n; a note\r\n")
@@ -205,6 +208,25 @@ void TestSettingsStore::handWrittenFilesReadAsMeant()
     auto restarted = env.freshStore();
     check(*restarted);
     QCOMPARE(restarted->read("save43", "myd1"), u"枝豆"_qs);
+}
+
+// The earlier program kept its store with QSettings: whatever text it wrote reads the same.
+void TestSettingsStore::whatQSettingsWroteReadsTheSame()
+{
+    TestEnvironment env;
+    const QStringList values{"1,000", " Beer ", "say \"hi\"", "C:\\bar", "\\500", "@home", "@@", "one\ntwo", "cr\r",
+                             u"生ビール（大）"_qs, "a;b=c", "\t", QString::fromUtf16(u"\u0001f\u007F"), "", "\"", u"🍺"_qs};
+    {
+        QDir().mkpath(QFileInfo(env.settings->fileName()).path());
+        QSettings earlier(env.settings->fileName(), QSettings::IniFormat);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            earlier.setValue(QStringLiteral("save1/myd%1").arg(i + 1), values[i]);
+        earlier.sync();
+        QCOMPARE(earlier.status(), QSettings::NoError);
+    }
+    auto store = env.freshStore();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        QCOMPARE(store->read("save1", QStringLiteral("myd%1").arg(i + 1)), values[i]);
 }
 
 void TestSettingsStore::aChangeRewritesOnlyItsLine()
@@ -242,6 +264,7 @@ void TestSettingsStore::valuesComeBackAsWritten_data()
     QTest::newRow("a carriage return") << "cr\r" << QByteArray("myd1=\"cr\\r\"");
     QTest::newRow("wholly quoted") << "\"Special\"" << QByteArray("myd1=\"\\\"Special\\\"\"");
     QTest::newRow("a backslash escape as text") << "a\\nb" << QByteArray("myd1=\"a\\\\nb\"");
+    QTest::newRow("a yen price typed with a backslash") << "\\500" << QByteArray("myd1=\\500");
     QTest::newRow("two at signs") << "@@x" << QByteArray("myd1=\"@@@x\"");
     QTest::newRow("one at sign") << "@x" << QByteArray("myd1=@x");
     QTest::newRow("controls stand as they are") << QString::fromUtf16(u"\u0001A\u0000", 3) << QByteArray("myd1=\x01" "A\0", 8);
