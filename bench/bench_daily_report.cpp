@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -99,7 +98,7 @@ int main(int argc, char **argv)
     platform::prepareApplication();
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

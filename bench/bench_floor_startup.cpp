@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -107,7 +106,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir empty;
     QTemporaryDir full;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, empty.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(empty.path()));
 
     const QStringList args = application.arguments();
     if (args.size() == 3 && args[1] == "--peak") {

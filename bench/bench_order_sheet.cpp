@@ -11,11 +11,12 @@
 #include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
-#include "registration/MenuCatalogue.h"
+#include "store/MenuCatalogue.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +38,7 @@ void deleteClosedWindows()
 void fillStore()
 {
     platform::SettingsStore store;
-    registration::MenuCatalogue catalogue(store);
+    store::MenuCatalogue catalogue(store);
     for (int m = 1; m <= 3; ++m) {
         for (int k = 1; k <= 40; ++k) {
             catalogue.setValue(m, k, QStringLiteral("品目%1-%2").arg(m).arg(k));
@@ -159,7 +160,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     platform::prepareApplication();
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
     QDir::setCurrent(dir.path());
     fillStore();
 

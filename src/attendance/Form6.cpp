@@ -8,6 +8,7 @@
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "platform/TextFiles.h"
+#include "store/DataFiles.h"
 
 #include <QStringListModel>
 
@@ -65,7 +66,7 @@ void Form6::Form_Load()
 {
     // The floor board makes the staff list at start-up. Should it have gone or become
     // unreadable since, the screen still serves: names can be typed.
-    const platform::TextFiles::Lines staff = m_services.files.readAll(floor_board::Form1::staffFile());
+    const platform::TextFiles::Lines staff = m_services.files.readAll(store::staffList());
     m_staff->setStringList(staff.ok ? staff.lines : QStringList());
     m_combo1->setSharedList(m_staff);
     m_combo1->setText(QString());

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "platform/Shape.h"
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
@@ -281,14 +282,17 @@ void Form1::Form_Load()
 bool Form1::prepareDataFiles()
 {
     const QString failure = QStringLiteral("データファイルを用意できませんでした。\n%1");
-    for (const QString &name : {staffFile(), customerFile(), reportFile()}) {
+    // What a save cut off by a crash left behind is of no use to anyone.
+    m_services.settings.removeLeftovers();
+    for (const QString &name : {store::staffList(), store::customerList(), store::dailyReport()}) {
+        m_services.files.removeLeftovers(name);
         const platform::TextFiles::Result made = m_services.files.ensureExists(name);
         if (!made.ok) {
             m_startUpError = failure.arg(made.error);
             return false;
         }
     }
-    const platform::TextFiles::Lines customers = m_services.files.readAll(customerFile());
+    const platform::TextFiles::Lines customers = m_services.files.readAll(store::customerList());
     if (!customers.ok) {
         m_startUpError = failure.arg(customers.error);
         return false;

@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "platform/Numbered.h"
 #include "platform/Services.h"
+#include "store/DataFiles.h"
 
 class QStringListModel;
 
@@ -31,9 +32,8 @@ public:
     static constexpr int kSeats = 5;
     static constexpr int kSlots = 30;
 
-    static QString staffFile() { return QStringLiteral("hito.txt"); }
-    static QString customerFile() { return QStringLiteral("tokui.txt"); }
-    static QString reportFile() { return QStringLiteral("nipou.txt"); }
+    // The daily report's file, as the daily report display asks the floor board for it.
+    static QString reportFile() { return store::dailyReport(); }
 
     Form1(platform::Services services, FloorNavigator *navigator = nullptr);
     ~Form1() override;

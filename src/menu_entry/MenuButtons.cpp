@@ -4,7 +4,7 @@
 
 namespace menu_entry {
 
-int addMenuItem(OrderLines &lines, const registration::MenuCatalogue &catalogue, int button, const QString &caption)
+int addMenuItem(OrderLines &lines, const store::MenuCatalogue &catalogue, int button, const QString &caption)
 {
     if (caption.isEmpty())
         return 0;

@@ -2,7 +2,6 @@
 
 #include "floor/Form1.h"
 #include "menu_entry/MenuButtons.h"
-#include "order_sheet/OrderStore.h"
 #include "platform/Colours.h"
 #include "platform/CommandButton.h"
 #include "platform/Fonts.h"
@@ -14,15 +13,16 @@
 #include "platform/Shape.h"
 #include "platform/TabControl.h"
 #include "platform/TextBox.h"
-#include "registration/MenuCatalogue.h"
+#include "store/MenuCatalogue.h"
+#include "store/OrderStore.h"
 
 #include <QButtonGroup>
-#include <limits>
 
 namespace order_sheet {
 
 using platform::bgr;
 using platform::twipsRect;
+using store::OrderStore;
 namespace colours = platform::colours;
 
 namespace {
@@ -97,7 +97,7 @@ platform::CommandButton *Form2::menuButton(int n) const
 
 platform::CommandButton *Form2::menuButton(int menu, int slot) const
 {
-    if (menu < 1 || menu > registration::MenuCatalogue::kMenus || slot < 1 || slot > registration::MenuCatalogue::kSlots)
+    if (menu < 1 || menu > store::MenuCatalogue::kMenus || slot < 1 || slot > store::MenuCatalogue::kSlots)
         return nullptr;
     return command(menu_entry::menuButton(menu, slot));
 }
@@ -176,8 +176,6 @@ void Form2::buildTotals()
     m_text1->setGeometry(twipsRect(4620, 1260, 435, 315));
     m_text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_text1->setFont(sheetFont());
-    // Any text of any length is a tax rate; it is stored as it stands.
-    m_text1->setMaxLength(std::numeric_limits<int>::max());
     m_text1->setText(QStringLiteral("0"));
 
     platform::Label *hint = addLabel(67, twipsRect(4020, 2280, 2775, 855));
@@ -215,7 +213,7 @@ void Form2::buildMenuTabs()
     m_ssTab1 = new platform::TabControl(QStringLiteral("SSTab1"), 520, this);
     m_ssTab1->setGeometry(twipsRect(6840, 120, 4155, 6855));
     m_ssTab1->setBackColor(platform::buttonFace());
-    const int slotCount = registration::MenuCatalogue::kSlots;
+    const int slotCount = store::MenuCatalogue::kSlots;
     for (const char16_t *caption : {u"飲み物", u"食事", u"その他"}) {
         const int tab = m_ssTab1->addPage(QString::fromUtf16(caption));
         for (int slot = 1; slot <= slotCount; ++slot) {
@@ -255,7 +253,7 @@ void Form2::Form_Load()
     const OrderStore orders(m_services.settings);
     m_text1->setText(orders.taxRate());
 
-    const registration::MenuCatalogue catalogue(m_services.settings);
+    const store::MenuCatalogue catalogue(m_services.settings);
     for (int n = 1; n <= kMenuButtons; ++n) {
         const menu_entry::MenuSlot s = menu_entry::menuSlotOf(n);
         command(n)->setCaption(catalogue.itemName(s.menu, s.slot));
@@ -286,7 +284,7 @@ void Form2::Form_Unload()
         // The sheet closes all the same: nothing on it can be put right from here, and the
         // file on disk keeps what it held before.
         m_services.messages.inform(
-            QStringLiteral("注文を保存できませんでした。\n保存先に書き込めません: %1").arg(m_services.settings.fileName()));
+            QStringLiteral("注文を保存できませんでした。\n%1").arg(m_services.settings.errorString()));
     }
     if (m_floorBoard)
         m_floorBoard->showForm();
@@ -305,7 +303,7 @@ void Form2::closeSheet()
 void Form2::Command_Click(int n)
 {
     if (n >= 1 && n <= kMenuButtons) {
-        menu_entry::addMenuItem(*this, registration::MenuCatalogue(m_services.settings), n, command(n)->caption());
+        menu_entry::addMenuItem(*this, store::MenuCatalogue(m_services.settings), n, command(n)->caption());
     } else if (n > kMenuButtons && n <= kMenuButtons + kLines) {
         const int line = n - kMenuButtons;
         // A free line is not counted up, whatever its quantity shows.

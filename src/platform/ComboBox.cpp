@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 
+#include <limits>
+
 namespace platform {
 
 namespace {
@@ -22,6 +24,8 @@ ComboBox::ComboBox(const QString &name, QWidget *parent)
 {
     setObjectName(name);
     setEditable(true);
+    // Names and addresses of any length; Qt's default stops at 32767 characters.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setFocusPolicy(Qt::StrongFocus);

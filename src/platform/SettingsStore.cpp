@@ -1,23 +1,20 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/FileFault.h"
+#include "platform/FileReplace.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QStandardPaths>
+
+#include <cerrno>
 
 namespace platform {
 
-namespace {
-
-QString keyPath(const QString &section, const QString &key)
-{
-    return section + u'/' + key;
-}
-
-} // namespace
-
 SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             applicationName(), applicationName()))
+    : m_fileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + applicationName()
+                 + u'/' + applicationName() + QStringLiteral(".ini"))
 {
 }
 
@@ -30,57 +27,123 @@ QString SettingsStore::applicationName()
 
 QString SettingsStore::read(const QString &section, const QString &key) const
 {
-    return m_settings->value(keyPath(section, key)).toString();
+    ensureLoaded();
+    return m_file.value(section, key);
 }
 
 void SettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
-    m_unsaved.append({keyPath(section, key), value, false});
-    apply(m_unsaved.last());
+    m_unsaved.append({section, key, value, false});
+    apply(m_file, m_unsaved.last());
 }
 
 void SettingsStore::deleteSection(const QString &section)
 {
-    m_unsaved.append({section, QString(), true});
-    apply(m_unsaved.last());
+    m_unsaved.append({section, QString(), QString(), true});
+    apply(m_file, m_unsaved.last());
 }
 
-void SettingsStore::apply(const Change &change)
+void SettingsStore::apply(SettingsFile &file, const Change &change)
 {
     if (change.removal)
-        m_settings->remove(change.path);
+        file.removeSection(change.section);
     else
-        m_settings->setValue(change.path, change.value);
+        file.setValue(change.section, change.key, change.value);
+}
+
+bool SettingsStore::readDisk(QByteArray &bytes, bool &exists) const
+{
+    QFile file(m_fileName);
+    exists = QFileInfo::exists(m_fileName);
+    if (!exists) {
+        bytes.clear();
+        return true;
+    }
+    if (QFileInfo(m_fileName).isDir()) {
+        m_error = fileFault(m_fileName, EISDIR);
+        return false;
+    }
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = fileFault(m_fileName, lastFileError());
+        return false;
+    }
+    errno = 0;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_error = fileFault(m_fileName, lastFileError());
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::ensureLoaded() const
+{
+    if (m_loaded)
+        return true;
+    QByteArray bytes;
+    bool exists = false;
+    if (!readDisk(bytes, exists))
+        return false;
+    m_onDisk = bytes;
+    m_file = SettingsFile(bytes);
+    for (const Change &change : m_unsaved)
+        apply(m_file, change);
+    m_loaded = true;
+    m_error.clear();
+    return true;
 }
 
 bool SettingsStore::save()
 {
-    if (m_failed) {
-        // QSettings keeps an error for good, even one met while reading; a fresh instance,
-        // given the unsaved changes again, tries once more.
-        m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, applicationName(),
-                                                 applicationName());
-        for (const Change &change : std::as_const(m_unsaved))
-            apply(change);
+    // What another program wrote since the last load is kept; a file that cannot be read is
+    // not replaced by what little this store knows of it.
+    QByteArray onDisk;
+    bool exists = false;
+    if (!readDisk(onDisk, exists))
+        return false;
+    if (m_loaded && onDisk != m_onDisk)
+        m_loaded = false;
+    if (!ensureLoaded())
+        return false;
+    const QByteArray bytes = m_file.toBytes();
+    if (exists ? bytes != onDisk : !bytes.isEmpty()) {
+        const QString folder = QFileInfo(m_fileName).path();
+        errno = 0;
+        if (!QDir().mkpath(folder)) {
+            const QFileInfo inTheWay(folder);
+            m_error = fileFault(m_fileName, inTheWay.exists() && !inTheWay.isDir() ? ENOTDIR : lastFileError());
+            return false;
+        }
+        if (const int error = replaceFile(m_fileName, bytes)) {
+            m_error = fileFault(m_fileName, error);
+            return false;
+        }
     }
-    m_settings->sync();
-    m_failed = m_settings->status() != QSettings::NoError;
-    if (!m_failed)
-        m_unsaved.clear();
-    return !m_failed;
+    m_onDisk = bytes;
+    m_unsaved.clear();
+    m_error.clear();
+    return true;
 }
 
 bool SettingsStore::isReadable() const
 {
-    QFile file(fileName());
-    if (!file.exists())
-        return true;
-    return !QFileInfo(file).isDir() && file.open(QIODevice::ReadOnly);
+    return ensureLoaded();
 }
 
 QString SettingsStore::fileName() const
 {
-    return m_settings->fileName();
+    return m_fileName;
+}
+
+QString SettingsStore::errorString() const
+{
+    return m_error;
+}
+
+void SettingsStore::removeLeftovers() const
+{
+    removeReplaceLeftovers(m_fileName);
 }
 
 } // namespace platform

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/SettingsFile.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
-#include <memory>
-
-class QSettings;
 
 namespace platform {
 
 // The per-user settings store: text values under (section, key) for the application
-// "Rurodararezaro1", in Rurodararezaro1/Rurodararezaro1.ini under the user's config folder.
+// "Rurodararezaro1", in Rurodararezaro1/Rurodararezaro1.ini under the user's config folder
+// ($XDG_CONFIG_HOME, by default ~/.config). The file's format is SettingsFile's: a value is
+// kept exactly as written, and a save changes no line it was not asked to.
 //
 // Writes and deletions are collected in memory; save() puts them on disk in one go and says
 // whether that worked. A handler calls save() once, after its batch of writes, so that what
@@ -30,31 +32,46 @@ public:
     void write(const QString &section, const QString &key, const QString &value);
     void deleteSection(const QString &section);
 
-    // Syncs every pending change to disk; false when the file could not be written or read
-    // (the pending changes are then still in memory, but not on disk, and the next save()
-    // tries them again).
+    // Puts every change since the last successful save on disk: the file as it is on disk
+    // now, with those changes made, replaces it in one step, synced. False when that could
+    // not be done, or when the file is there but cannot be read (it is then not replaced):
+    // the changes stay in memory and the next save() tries them again.
     bool save();
 
     // False when the store's file is there but cannot be read: what read() gives may then
     // differ from what is on disk. A store that does not exist yet is readable.
     bool isReadable() const;
 
-    // Where the store lives, for messages.
+    // Where the store lives.
     QString fileName() const;
+    // Why the file could not be read or the last save failed, for the user, with the file's
+    // name; "" when neither happened.
+    QString errorString() const;
+
+    // Deletes what a save that was cut off (a crash, a kill) left beside the file.
+    void removeLeftovers() const;
 
 private:
     struct Change
     {
-        QString path;
+        QString section;
+        QString key;
         QString value;
         bool removal = false;
     };
-    void apply(const Change &change);
+    static void apply(SettingsFile &file, const Change &change);
+    // The file on disk and whether it is there; false when it is there but cannot be read.
+    bool readDisk(QByteArray &bytes, bool &exists) const;
+    // m_file from the disk and the unsaved changes, unless that was done already.
+    bool ensureLoaded() const;
 
-    std::unique_ptr<QSettings> m_settings;
-    // What was changed since the last save that reached the disk.
+    QString m_fileName;
+    // What the last load read or the last save wrote, and that with the unsaved changes.
+    mutable QByteArray m_onDisk;
+    mutable SettingsFile m_file;
+    mutable bool m_loaded = false;
+    mutable QString m_error;
     QList<Change> m_unsaved;
-    bool m_failed = false;
 };
 
 } // namespace platform

@@ -1,52 +1,60 @@
 #include "platform/TextFiles.h"
 
+#include "platform/Cp932.h"
+#include "platform/FileFault.h"
+#include "platform/FileReplace.h"
+
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-constexpr const char *kCodec = "windows-31j";
-// What the converter writes for a character it cannot convert; no CP932 character has it.
-const QByteArray kUnmapped("\xFC\xFC");
-
-QByteArray joinedLines(const QStringList &lines)
+// The lines of a text or of its bytes, each without its CR or CR LF. No CP932 character has
+// a CR among its bytes, so a file's bytes can be split before they are decoded.
+template <typename Text>
+QList<Text> linesOf(const Text &text)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += TextFiles::encode(line);
-        bytes += "\r\n";
+    const typename Text::value_type cr('\r'), lf('\n');
+    QList<Text> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != cr)
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (i + 1 < n && text.at(i + 1) == lf)
+            ++i;
+        start = i + 1;
     }
-    return bytes;
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
 }
 
-TextFiles::Result failure(const QString &name, const QString &reason)
+bool isAscii(const QByteArray &bytes)
 {
-    return {false, QStringLiteral("%1: %2").arg(name, reason)};
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
-// A short write sets no error of QFile's own; the system's reason is still in errno.
-QString writeError(const QFileDevice &file)
+TextFiles::Result failure(const QString &name, int error)
 {
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return QString::fromLocal8Bit(strerror(errno != 0 ? errno : ENOSPC));
+    return {false, fileFault(name, error)};
 }
 
 TextFiles::Result directoryFailure(const QString &name, const QString &path)
 {
     if (QFileInfo(path).isDir())
-        return failure(name, QStringLiteral("同じ名前のフォルダーがあります"));
-    return {};
+        return failure(name, EISDIR);
+    return {true, {}};
 }
 
 } // namespace
@@ -63,64 +71,47 @@ QString TextFiles::path(const QString &name) const
 
 QByteArray TextFiles::encode(const QString &text)
 {
-    // Characters that Japanese input gives in their Unicode form but that CP932 holds only in
-    // its own form: without this a wave dash or a minus sign would be written as bytes that
-    // read back as nothing but a replacement character.
-    static const QHash<char16_t, char16_t> cp932Forms{
-        {u'\u301C', u'\uFF5E'}, {u'\u2016', u'\u2225'}, {u'\u2212', u'\uFF0D'}, {u'\u2014', u'\u2015'},
-        {u'\u00A2', u'\uFFE0'}, {u'\u00A3', u'\uFFE1'}, {u'\u00AC', u'\uFFE2'}, {u'\u00A5', u'\uFFE5'},
-    };
-    QString mapped = text;
-    for (QChar &c : mapped)
-        c = QChar(cp932Forms.value(c.unicode(), c.unicode()));
-
-    QStringEncoder encoder(kCodec, QStringConverter::Flag::Default);
-    QByteArray bytes = encoder.encode(mapped);
-    if (!bytes.contains(kUnmapped))
-        return bytes;
-    // Some character has no CP932 form at all: it is written as "?", as the system's own
-    // conversion does, not as bytes that are no CP932 either.
-    bytes.clear();
-    for (qsizetype i = 0; i < mapped.size(); ++i) {
-        const qsizetype length = mapped.at(i).isHighSurrogate() && i + 1 < mapped.size() ? 2 : 1;
-        const QByteArray one = encoder.encode(QStringView(mapped).mid(i, length));
-        bytes += one == kUnmapped ? QByteArray("?") : one;
-        i += length - 1;
-    }
-    return bytes;
+    return cp932::encode(text);
 }
 
 QString TextFiles::decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder(kCodec, QStringConverter::Flag::Default);
-    return decoder.decode(bytes);
+    return cp932::decode(bytes);
 }
 
 QStringList TextFiles::splitLines(const QString &text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+    return linesOf(text);
+}
+
+QByteArray TextFiles::joinedLines(const QString &name, const QStringList &lines,
+                                  QHash<QString, QByteArrayList> *asRead) const
+{
+    QHash<QString, QByteArrayList> unused = m_asRead.value(name);
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        const auto read = unused.find(line);
+        if (read != unused.end() && !read->isEmpty()) {
+            const QByteArray raw = read->takeFirst();
+            bytes += raw;
+            if (asRead)
+                (*asRead)[line].append(raw);
+        } else {
+            bytes += encode(line);
+        }
+        bytes += "\r\n";
     }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+    return bytes;
 }
 
 TextFiles::Result TextFiles::ensureExists(const QString &name) const
 {
     QFile file(path(name));
-    if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
+    if (Result dir = directoryFailure(name, file.fileName()); !dir)
         return dir;
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return failure(name, file.errorString());
+        return failure(name, lastFileError());
     file.close();
     return {true, {}};
 }
@@ -128,14 +119,25 @@ TextFiles::Result TextFiles::ensureExists(const QString &name) const
 TextFiles::Lines TextFiles::readAll(const QString &name) const
 {
     QFile file(path(name));
-    if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
+    if (Result dir = directoryFailure(name, file.fileName()); !dir)
         return {{}, false, dir.error};
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, false, failure(name, file.errorString()).error};
+        return {{}, false, failure(name, lastFileError()).error};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, false, failure(name, file.errorString()).error};
-    return {splitLines(decode(bytes)), true, {}};
+        return {{}, false, failure(name, lastFileError()).error};
+
+    Lines read{{}, true, {}};
+    QHash<QString, QByteArrayList> asRead;
+    for (const QByteArray &raw : linesOf(bytes)) {
+        const QString line = decode(raw);
+        if (!isAscii(raw) && encode(line) != raw)
+            asRead[line].append(raw);
+        read.lines.append(line);
+    }
+    m_asRead.insert(name, asRead);
+    return read;
 }
 
 TextFiles::Result TextFiles::appendLine(const QString &name, const QString &line) const
@@ -146,47 +148,40 @@ TextFiles::Result TextFiles::appendLine(const QString &name, const QString &line
 TextFiles::Result TextFiles::appendLines(const QString &name, const QStringList &lines) const
 {
     QFile file(path(name));
-    if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
+    if (Result dir = directoryFailure(name, file.fileName()); !dir)
         return dir;
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return failure(name, file.errorString());
+        return failure(name, lastFileError());
     // A write that stops part-way (a full disk) is taken back, so that the file never ends
     // in half a line that the next append would run on from.
     const qint64 sizeBefore = file.size();
-    const auto takeBack = [&](const QString &reason) {
+    const auto takeBack = [&](int error) {
         if (::ftruncate(file.handle(), sizeBefore) != 0)
-            return failure(name, reason + QStringLiteral("（書きかけの行が残っています）"));
-        return failure(name, reason);
+            return Result{false, fileFault(name, error) + QStringLiteral("（書きかけの行が残っています）")};
+        return failure(name, error);
     };
-    const QByteArray bytes = joinedLines(lines);
+    const QByteArray bytes = joinedLines(name, lines, nullptr);
+    errno = 0;
     if (file.write(bytes) != bytes.size())
-        return takeBack(writeError(file));
+        return takeBack(lastFileError());
     if (::fsync(file.handle()) != 0)
-        return takeBack(QString::fromLocal8Bit(strerror(errno)));
+        return takeBack(lastFileError());
+    errno = 0;
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failure(name, file.errorString());
+        return failure(name, lastFileError());
     return {true, {}};
 }
 
 TextFiles::Result TextFiles::rewrite(const QString &name, const QStringList &lines) const
 {
-    QSaveFile file(path(name));
-    if (Result dir = directoryFailure(name, file.fileName()); !dir.error.isEmpty())
+    if (Result dir = directoryFailure(name, path(name)); !dir)
         return dir;
-    // Unbuffered, so that a write that stops short (a full disk) shows in what write()
-    // returns: from a buffer flushed at commit, a short write goes unnoticed and the cut-off
-    // file replaces the whole one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(name, file.errorString());
-    const QByteArray bytes = joinedLines(lines);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = writeError(file);
-        file.cancelWriting();
-        return failure(name, reason);
-    }
-    if (!file.commit())
-        return failure(name, file.errorString());
+    QHash<QString, QByteArrayList> asRead;
+    if (const int error = replaceFile(path(name), joinedLines(name, lines, &asRead)))
+        return failure(name, error);
+    m_asRead.insert(name, asRead);
     return {true, {}};
 }
 
@@ -195,9 +190,15 @@ TextFiles::Result TextFiles::remove(const QString &name) const
     QFile file(path(name));
     if (!file.exists())
         return {true, {}};
+    errno = 0;
     if (!file.remove())
-        return failure(name, file.errorString());
+        return failure(name, lastFileError());
     return {true, {}};
+}
+
+void TextFiles::removeLeftovers(const QString &name) const
+{
+    removeReplaceLeftovers(path(name));
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QDir>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -46,10 +48,17 @@ public:
     Result appendLines(const QString &name, const QStringList &lines) const;
 
     // Replaces the whole file with these lines in one step: the old content stays in place
-    // until the new one is completely on disk. No lines gives a 0-byte file.
+    // until the new one is completely on disk. No lines gives a 0-byte file. A line that
+    // readAll() gave from this file, and that its text alone would not give back byte for
+    // byte (a byte that is no CP932, half a character at the end, a character CP932 has
+    // twice), is written as it was read.
     Result rewrite(const QString &name, const QStringList &lines) const;
 
     Result remove(const QString &name) const;
+
+    // Deletes what a rewrite that was cut off (a crash, a kill) left beside the file: the
+    // temporary files named after it, "<name>.XXXXXX". Nothing else is touched.
+    void removeLeftovers(const QString &name) const;
 
     // The conversions themselves, for those who build the bytes of a file.
     static QByteArray encode(const QString &text);
@@ -57,7 +66,12 @@ public:
     static QStringList splitLines(const QString &text);
 
 private:
+    QByteArray joinedLines(const QString &name, const QStringList &lines, QHash<QString, QByteArrayList> *asRead) const;
+
     QDir m_folder;
+    // Per file, the lines of its last reading whose text would be written differently, as
+    // the bytes they were read from: each text with those of the lines that had it.
+    mutable QHash<QString, QHash<QString, QByteArrayList>> m_asRead;
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
 #include "registration/RegistrationNavigator.h"
+#include "store/DataFiles.h"
 
 #include <QFileInfo>
 
@@ -76,9 +77,9 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
         side.list->setGeometry(listPlace);
         return side;
     };
-    m_staff = makeSide(1, QStringLiteral("hito.txt"), kStaffNameLength,
+    m_staff = makeSide(1, store::staffList(), kStaffNameLength,
                        twipsRect(180, 420, 1335, 315), twipsRect(180, 1800, 1395, 2940));
-    m_customers = makeSide(2, QStringLiteral("tokui.txt"), kCustomerNameLength,
+    m_customers = makeSide(2, store::customerList(), kCustomerNameLength,
                            twipsRect(2340, 420, 3615, 315), twipsRect(2340, 1320, 3615, 3480));
 
     for (const Place &p : kCommands) {

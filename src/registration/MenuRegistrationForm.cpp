@@ -8,13 +8,14 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextBox.h"
-#include "registration/MenuCatalogue.h"
 #include "registration/RegistrationNavigator.h"
+#include "store/MenuCatalogue.h"
 
 namespace registration {
 
 using platform::bgr;
 using platform::twipsRect;
+using store::MenuCatalogue;
 namespace colours = platform::colours;
 
 namespace {
@@ -99,7 +100,6 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
             // so these boxes keep the default and leave it to the user's input method.
         } else {
             box->setGeometry(twipsRect(screen.priceLeft[block], top, 855, 270));
-            box->setMaxLength(32767);
             box->setInputMethodHints(Qt::ImhPreferLatin);
             // Prices are typed with the input method off.
             box->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -154,7 +154,7 @@ void MenuRegistrationForm::loadMenu()
     if (failed && !m_loadFailed) {
         m_services.messages.inform(
             QStringLiteral("メニューを読み込めませんでした。表示している内容は保存されているメニューと異なることがあるため、この画面を閉じても保存しません。\n%1")
-                .arg(m_services.settings.fileName()));
+                .arg(m_services.settings.errorString()));
     }
     m_loadFailed = failed;
 }
@@ -168,7 +168,7 @@ void MenuRegistrationForm::Form_Unload()
         catalogue.setValue(m_menu, n, text(n)->text());
     if (!m_services.settings.save()) {
         m_services.messages.inform(QStringLiteral("メニューを保存できませんでした。\n%1")
-                                       .arg(m_services.settings.fileName()));
+                                       .arg(m_services.settings.errorString()));
     }
 }
 

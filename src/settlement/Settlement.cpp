@@ -2,7 +2,6 @@
 
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
-#include "order_sheet/OrderStore.h"
 #include "platform/Clock.h"
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
@@ -11,20 +10,21 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/Printer.h"
-#include "platform/SettingsStore.h"
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
 #include "settlement/PrintFailure.h"
 #include "settlement/ReportLines.h"
+#include "store/DataFiles.h"
+#include "store/OrderStore.h"
 
 #include <optional>
 
 namespace settlement {
 
 using order_sheet::Form2;
-using order_sheet::OrderStore;
 using platform::NumberText::read;
 using platform::NumberText::write;
+using store::OrderStore;
 
 namespace {
 
@@ -120,7 +120,7 @@ void Settlement::Command141_Click()
     }
     // On disk before anything is added or emptied: a bill is recorded, or it stays open.
     const QStringList record = ReportLines::settlementRecord(sheet->customerName()->caption(), figures, now());
-    if (const platform::TextFiles::Result recorded = m_services.files.appendLines(floor_board::Form1::reportFile(), record);
+    if (const platform::TextFiles::Result recorded = m_services.files.appendLines(store::dailyReport(), record);
         !recorded) {
         messages.inform(QStringLiteral("日報に書き込めなかったため、精算を中止しました。\n%1").arg(recorded.error));
         return;
@@ -135,7 +135,7 @@ void Settlement::Command141_Click()
 
     if (const std::optional<int> table = OrderStore::tableOf(floor->currentTable()->caption())) {
         floor->combo(*table)->setText(QString());
-        m_services.settings.deleteSection(OrderStore::section(*table));
+        OrderStore(m_services.settings).forget(*table);
     }
     // Closing saves the emptied lines and the tax rate, with the deletion above, in one go,
     // and shows the floor board.

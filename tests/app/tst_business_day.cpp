@@ -4,8 +4,8 @@
 #include "platform/CommandButton.h"
 #include "platform/Label.h"
 #include "platform/TextBox.h"
-#include "registration/MenuCatalogue.h"
 #include "settlement/Form10.h"
+#include "store/MenuCatalogue.h"
 #include "support/AppRoad.h"
 #include "support/ExpectedFiles.h"
 #include "support/TestEnvironment.h"
@@ -46,13 +46,10 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
 {
     TestEnvironment env;
     {
-        registration::MenuCatalogue catalogue(*env.settings);
-        catalogue.setValue(1, 1, u"生ビール"_qs);
-        catalogue.setValue(1, 41, "480");
-        catalogue.setValue(1, 2, u"ボトル"_qs);
-        catalogue.setValue(1, 42, "1500");
-        catalogue.setValue(2, 1, u"刺身盛り合わせ"_qs);
-        catalogue.setValue(2, 41, "1234");
+        store::MenuCatalogue catalogue(*env.settings);
+        catalogue.setItem(1, 1, u"生ビール"_qs, "480");
+        catalogue.setItem(1, 2, u"ボトル"_qs, "1500");
+        catalogue.setItem(2, 1, u"刺身盛り合わせ"_qs, "1234");
         QVERIFY(env.settings->save());
     }
     int ended = 0;

@@ -6,7 +6,7 @@
 #include "platform/Label.h"
 #include "platform/TabControl.h"
 #include "platform/TextBox.h"
-#include "registration/MenuCatalogue.h"
+#include "store/MenuCatalogue.h"
 #include "support/AppRoad.h"
 #include "support/TestEnvironment.h"
 
@@ -59,13 +59,10 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
 {
     TestEnvironment env;
     {
-        registration::MenuCatalogue catalogue(*env.settings);
-        catalogue.setValue(1, 1, u"生ビール"_qs);
-        catalogue.setValue(1, 41, "500");
-        catalogue.setValue(2, 3, u"唐揚げ"_qs);
-        catalogue.setValue(2, 43, "600");
-        catalogue.setValue(3, 40, u"チャージ"_qs);
-        catalogue.setValue(3, 80, "1000");
+        store::MenuCatalogue catalogue(*env.settings);
+        catalogue.setItem(1, 1, u"生ビール"_qs, "500");
+        catalogue.setItem(2, 3, u"唐揚げ"_qs, "600");
+        catalogue.setItem(3, 40, u"チャージ"_qs, "1000");
         env.settings->write("save1", "myd81", "10");
         QVERIFY(env.settings->save());
     }

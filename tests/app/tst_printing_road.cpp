@@ -3,8 +3,8 @@
 #include "platform/CommandButton.h"
 #include "platform/Label.h"
 #include "platform/TextBox.h"
-#include "registration/MenuCatalogue.h"
 #include "settlement/Form10.h"
+#include "store/MenuCatalogue.h"
 #include "support/AppRoad.h"
 #include "support/ExpectedFiles.h"
 #include "support/PrintQueues.h"
@@ -60,9 +60,7 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
 
     TestEnvironment env;
     {
-        registration::MenuCatalogue catalogue(*env.settings);
-        catalogue.setValue(2, 1, u"刺身盛り合わせ"_qs);
-        catalogue.setValue(2, 41, "1234");
+        store::MenuCatalogue(*env.settings).setItem(2, 1, u"刺身盛り合わせ"_qs, "1234");
         QVERIFY(env.settings->save());
     }
     int ended = 0;

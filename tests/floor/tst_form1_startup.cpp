@@ -9,6 +9,7 @@
 #include "platform/Timer.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QStringListModel>
 #include <QTest>
 
@@ -22,6 +23,7 @@ private slots:
     void initTestCase() { platform::prepareApplication(); }
     void firstStartCreatesEmptyFiles();
     void existingFilesAreLeftAsTheyAre();
+    void startUpRemovesWhatACutOffSaveLeft();
     void customerListFillsEveryCombo_data();
     void customerListFillsEveryCombo();
     void tenThousandCustomersShareOneList();
@@ -59,6 +61,28 @@ void TestForm1Startup::existingFilesAreLeftAsTheyAre()
     form.showForm();
     QCOMPARE(env.readBytes("hito.txt"), staff);
     QCOMPARE(env.readBytes("nipou.txt"), report);
+    QCOMPARE(env.readBytes("tokui.txt"), QByteArray("A\r\n"));
+}
+
+void TestForm1Startup::startUpRemovesWhatACutOffSaveLeft()
+{
+    TestEnvironment env;
+    const QString config = env.configPath() + "/Rurodararezaro1";
+    QVERIFY(QDir().mkpath(config));
+    env.writeBytes("tokui.txt", "A\r\n");
+    const QStringList leftovers{"hito.txt.AbCdEf", "tokui.txt.x1Y2z3", "nipou.txt.QWERTY",
+                                "config/Rurodararezaro1/Rurodararezaro1.ini.kLmNoP"};
+    const QStringList others{"hito.txt.old", "notes.txt.AbCdEf", "config/Rurodararezaro1/Rurodararezaro1.ini.bak"};
+    for (const QString &name : leftovers + others)
+        env.writeBytes(name, "half");
+
+    Form1 form(env.services());
+    form.showForm();
+    QCOMPARE(form.startUpError(), "");
+    for (const QString &name : leftovers)
+        QVERIFY2(!QFile::exists(env.dataPath(name)), qPrintable(name));
+    for (const QString &name : others)
+        QVERIFY2(QFile::exists(env.dataPath(name)), qPrintable(name));
     QCOMPARE(env.readBytes("tokui.txt"), QByteArray("A\r\n"));
 }
 

@@ -87,7 +87,7 @@ void TestAddMenuItem::firstFreeLineIsFilled()
     QFETCH(int, filled);
 
     SheetFixture f;
-    registration::MenuCatalogue catalogue = f.catalogue();
+    store::MenuCatalogue catalogue = f.catalogue();
     catalogue.setValue(menu, slot, caption);
     if (price != "<none>")
         catalogue.setValue(menu, 40 + slot, price);
@@ -119,11 +119,9 @@ void TestAddMenuItem::firstFreeLineIsFilled()
 void TestAddMenuItem::eachPressTakesALineOfItsOwn()
 {
     SheetFixture f;
-    registration::MenuCatalogue catalogue = f.catalogue();
-    catalogue.setValue(2, 1, u"枝豆"_qs);
-    catalogue.setValue(2, 41, "400");
-    catalogue.setValue(1, 1, u"生ビール"_qs);
-    catalogue.setValue(1, 41, "500");
+    store::MenuCatalogue catalogue = f.catalogue();
+    catalogue.setItem(2, 1, u"枝豆"_qs, "400");
+    catalogue.setItem(1, 1, u"生ビール"_qs, "500");
     Form2 *sheet = f.open("3");
 
     // Whatever the menu, lines fill in the order of the presses; the same item never adds up.
@@ -151,9 +149,8 @@ void TestAddMenuItem::eachPressTakesALineOfItsOwn()
 void TestAddMenuItem::priceIsReadAtThePress()
 {
     SheetFixture f;
-    registration::MenuCatalogue catalogue = f.catalogue();
-    catalogue.setValue(3, 10, u"花束"_qs);
-    catalogue.setValue(3, 50, "3000");
+    store::MenuCatalogue catalogue = f.catalogue();
+    catalogue.setItem(3, 10, u"花束"_qs, "3000");
     Form2 *sheet = f.open("3");
 
     press(sheet, 90);

@@ -3,7 +3,7 @@
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
 #include "platform/Label.h"
-#include "registration/MenuCatalogue.h"
+#include "store/MenuCatalogue.h"
 #include "support/TestEnvironment.h"
 
 #include <QPointer>
@@ -20,7 +20,7 @@ struct SheetFixture
     SheetFixture() { floorBoard.showForm(); }
     ~SheetFixture() { delete sheet; }
 
-    registration::MenuCatalogue catalogue() { return registration::MenuCatalogue(*env.settings); }
+    store::MenuCatalogue catalogue() { return store::MenuCatalogue(*env.settings); }
 
     order_sheet::Form2 *open(const QString &currentTable)
     {

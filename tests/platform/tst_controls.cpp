@@ -4,9 +4,13 @@
 #include "platform/Form.h"
 #include "platform/Geometry.h"
 #include "platform/Label.h"
+#include "platform/TextBox.h"
 #include "platform/Timer.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -22,6 +26,8 @@ private slots:
     void geometryAndColours();
     void labelClicks();
     void comboNeverInsertsTypedText();
+    void textOfAnyLength();
+    void textBoxTakesOneLineOfInput();
     void sharedListLeavesTextEmpty();
     void comboFocusEvents();
     void enterPressesDefaultOrFocusedButton();
@@ -87,6 +93,57 @@ void TestControls::comboNeverInsertsTypedText()
     QTest::keyClicks(combo, "A");
     QTest::keyClicks(combo, "x");
     QCOMPARE(combo->text(), "Ax");
+}
+
+// Qt stops a line edit at 32767 characters; the controls set no limit of their own.
+void TestControls::textOfAnyLength()
+{
+    QWidget window;
+    TextBox box("Text1", &window);
+    ComboBox combo("Combo1", &window);
+    const QString stored(100000, u'9');
+    box.setText(stored);
+    combo.setText(stored);
+    QCOMPARE(box.text(), stored);
+    QCOMPARE(combo.text(), stored);
+
+    QGuiApplication::clipboard()->setText(stored);
+    box.clear();
+    combo.setText(QString());
+    window.show();
+    for (QWidget *target : {static_cast<QWidget *>(&box), static_cast<QWidget *>(combo.lineEdit())}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(box.text(), stored);
+    QCOMPARE(combo.text(), stored);
+}
+
+void TestControls::textBoxTakesOneLineOfInput()
+{
+    QWidget window;
+    TextBox box("Text1", &window);
+    window.show();
+    box.setFocus();
+
+    // What the program shows stays whole, a stored line break included.
+    box.setText("A\nB");
+    QCOMPARE(box.text(), "A\nB");
+
+    box.setText("xy");
+    box.setCursorPosition(1);
+    QGuiApplication::clipboard()->setText("1\r\n2\n");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), "x12y");
+    QCOMPARE(box.cursorPosition(), 3);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(u"山\n田"_qs);
+    QCoreApplication::sendEvent(&box, &commit);
+    QCOMPARE(box.text(), u"x12山田y"_qs);
+
+    QTest::keyClicks(&box, "z");
+    QCOMPARE(box.text(), u"x12山田zy"_qs);
 }
 
 void TestControls::sharedListLeavesTextEmpty()

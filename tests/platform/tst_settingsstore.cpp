@@ -1,7 +1,11 @@
+#include "platform/FileFault.h"
 #include "platform/SettingsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 
@@ -17,7 +21,33 @@ private slots:
     void deleteSectionRemovesOnlyThatSection();
     void unwritableStoreReportsFailure();
     void failedSaveIsRetriedOnceTheStoreRecovers();
+    void handWrittenFilesReadAsMeant_data();
+    void handWrittenFilesReadAsMeant();
+    void whatQSettingsWroteReadsTheSame();
+    void aChangeRewritesOnlyItsLine();
+    void valuesComeBackAsWritten_data();
+    void valuesComeBackAsWritten();
+    void fullDiskSaysWhyAndKeepsTheFile();
+    void unreadableFileIsNotReplaced();
+
+private:
+    static void writeFile(const SettingsStore &store, const QByteArray &bytes);
+    static QByteArray fileBytes(const SettingsStore &store);
 };
+
+void TestSettingsStore::writeFile(const SettingsStore &store, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(store.fileName()).path());
+    QFile file(store.fileName());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray TestSettingsStore::fileBytes(const SettingsStore &store)
+{
+    QFile file(store.fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void TestSettingsStore::livesInTheApplicationsIniFile()
 {
@@ -117,6 +147,176 @@ void TestSettingsStore::failedSaveIsRetriedOnceTheStoreRecovers()
     auto restarted = env.freshStore();
     QCOMPARE(restarted->read("save1", "myd1"), "new");
     QCOMPARE(restarted->read("save43", "myd2"), u"枝豆"_qs);
+}
+
+// Files written by hand, by another tool or by the earlier program: every value reads as it
+// was meant, and a save that adds a section leaves all of the file before it as it was.
+void TestSettingsStore::handWrittenFilesReadAsMeant_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // "section/key" -> value
+    QTest::addColumn<QStringList>("reads");
+
+    QTest::newRow("comma values") << QByteArray("[save1]\nmyd1=A,B\nmyd41=1,000\nmyd81=8\n")
+                                  << QStringList{"save1/myd1", "A,B", "save1/myd41", "1,000", "save1/myd81", "8"};
+    QTest::newRow("a line without =") << QByteArray("[save1]\nmyd1=Beer\nnot a setting\nmyd41=500\n")
+                                      << QStringList{"save1/myd1", "Beer", "save1/myd41", "500"};
+    QTest::newRow("an unclosed quote") << QByteArray("[save1]\nmyd1=\"Beer\nmyd41=500\nmyd81=10\n[save2]\nmyd1=Rice\n")
+                                       << QStringList{"save1/myd1", "\"Beer", "save1/myd41", "500", "save1/myd81", "10",
+                                                      "save2/myd1", "Rice"};
+    QTest::newRow("an unclosed header") << QByteArray("[save1]\nmyd1=Beer\n[save2\nmyd2=Rice\n[save3]\nmyd1=Tea\n")
+                                        << QStringList{"save1/myd1", "Beer", "save1/myd2", "Rice", "save2/myd2", "",
+                                                       "save3/myd1", "Tea"};
+    QTest::newRow("bytes that are no utf-8") << QByteArray("[save1]\nmyd1=\x82\xa0\nmyd41=500\n\x01\xfe\xff\n")
+                                             << QStringList{"save1/myd1", u"\uFFFD\uFFFD"_qs, "save1/myd41", "500"};
+    QTest::newRow("values the earlier program wrote")
+        << QByteArray("[save1]\nmyd1=\"A,B\"\nmyd41=\"1,000\"\nmyd2=\" Beer \"\nmyd3=C:\\\\bar\nmyd4=\"say \\\"hi\\\"\"\n"
+                      "myd5=@@home\nmyd6=one\\ntwo\nmyd7=\xe7\x94\x9f\n[save2]\nmyd1=\\x751f\\x30d3\\x30fc\\x30eb\n")
+        << QStringList{"save1/myd1", "A,B", "save1/myd41", "1,000", "save1/myd2", " Beer ", "save1/myd3", "C:\\bar",
+                       "save1/myd4", "say \"hi\"", "save1/myd5", "@home", "save1/myd6", "one\ntwo", "save1/myd7", u"生"_qs,
+                       "save2/myd1", u"生ビール"_qs};
+    QTest::newRow("backslashes that escape nothing") << QByteArray("[save1]\nmyd41=\\500\nmyd42=\\\n")
+                                                     << QStringList{"save1/myd41", "\\500", "save1/myd42", "\\"};
+    QTest::newRow("escaped names") << QByteArray("[%73ave1]\nmyd%31=x\n[save%U0032]\nmyd1=y\n")
+                                   << QStringList{"save1/myd1", "x", "save2/myd1", "y"};
+    QTest::newRow("crlf, a bom and blanks") << QByteArray("\xef\xbb\xbf[save1]\r\n  myd1 = Beer \r\n; a note\r\n")
+                                            << QStringList{"save1/myd1", " Beer "};
+    QTest::newRow("no line end at the end") << QByteArray("[save1]\nmyd1=Beer") << QStringList{"save1/myd1", "Beer"};
+    QTest::newRow("a key twice: the first counts") << QByteArray("[save1]\nmyd1=A\nmyd1=B\n[save1]\nmyd1=C\nmyd2=D\n")
+                                                   << QStringList{"save1/myd1", "A", "save1/myd2", "D"};
+}
+
+void TestSettingsStore::handWrittenFilesReadAsMeant()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, reads);
+    TestEnvironment env;
+    writeFile(*env.settings, file);
+    const auto check = [&](const SettingsStore &store) {
+        for (qsizetype i = 0; i < reads.size(); i += 2) {
+            const QStringList at = reads[i].split(u'/');
+            QCOMPARE(store.read(at[0], at[1]), reads[i + 1]);
+        }
+    };
+    check(*env.settings);
+
+    env.settings->write("save43", "myd1", u"枝豆"_qs);
+    QVERIFY(env.settings->save());
+    QCOMPARE(env.settings->errorString(), "");
+    const QByteArray after = fileBytes(*env.settings);
+    QVERIFY2(after.startsWith(file), after.constData());
+    auto restarted = env.freshStore();
+    check(*restarted);
+    QCOMPARE(restarted->read("save43", "myd1"), u"枝豆"_qs);
+}
+
+// The earlier program kept its store with QSettings: whatever text it wrote reads the same.
+void TestSettingsStore::whatQSettingsWroteReadsTheSame()
+{
+    TestEnvironment env;
+    const QStringList values{"1,000", " Beer ", "say \"hi\"", "C:\\bar", "\\500", "@home", "@@", "one\ntwo", "cr\r",
+                             u"生ビール（大）"_qs, "a;b=c", "\t", QString::fromUtf16(u"\u0001f\u007F"), "", "\"", u"🍺"_qs};
+    {
+        QDir().mkpath(QFileInfo(env.settings->fileName()).path());
+        QSettings earlier(env.settings->fileName(), QSettings::IniFormat);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            earlier.setValue(QStringLiteral("save1/myd%1").arg(i + 1), values[i]);
+        earlier.sync();
+        QCOMPARE(earlier.status(), QSettings::NoError);
+    }
+    auto store = env.freshStore();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        QCOMPARE(store->read("save1", QStringLiteral("myd%1").arg(i + 1)), values[i]);
+}
+
+void TestSettingsStore::aChangeRewritesOnlyItsLine()
+{
+    TestEnvironment env;
+    const QByteArray before("[save1]\r\nmyd1=\"A,B\"\r\nmyd41=500\r\njunk\r\n\r\n[save43]\r\nmyd1=x\r\n");
+    writeFile(*env.settings, before);
+    env.settings->write("save1", "myd1", "A,B"); // as it is: the quoted line stays
+    env.settings->write("save1", "myd41", "1,000");
+    env.settings->write("save1", "myd81", "8");
+    env.settings->deleteSection("save43");
+    QVERIFY(env.settings->save());
+    QCOMPARE(fileBytes(*env.settings), QByteArray("[save1]\r\nmyd1=\"A,B\"\r\nmyd41=1,000\r\njunk\r\nmyd81=8\r\n\r\n"));
+
+    // Nothing changed: the file is not written at all.
+    const QDateTime written = QFileInfo(env.settings->fileName()).lastModified();
+    env.settings->write("save1", "myd41", "1,000");
+    QVERIFY(env.settings->save());
+    QCOMPARE(QFileInfo(env.settings->fileName()).lastModified(), written);
+}
+
+void TestSettingsStore::valuesComeBackAsWritten_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("comma") << "1,000" << QByteArray("myd1=1,000");
+    QTest::newRow("blanks around") << " 8 " << QByteArray("myd1= 8 ");
+    QTest::newRow("empty") << "" << QByteArray("myd1=");
+    QTest::newRow("quote in the middle") << "a\"b" << QByteArray("myd1=a\"b");
+    QTest::newRow("equals and semicolon") << "a=b;c" << QByteArray("myd1=a=b;c");
+    QTest::newRow("japanese") << u"生ビール（大）"_qs << u"myd1=生ビール（大）"_qs.toUtf8();
+    QTest::newRow("outside the bmp") << u"🍺"_qs << u"myd1=🍺"_qs.toUtf8();
+    QTest::newRow("a line break") << "two\nlines" << QByteArray("myd1=\"two\\nlines\"");
+    QTest::newRow("a carriage return") << "cr\r" << QByteArray("myd1=\"cr\\r\"");
+    QTest::newRow("wholly quoted") << "\"Special\"" << QByteArray("myd1=\"\\\"Special\\\"\"");
+    QTest::newRow("a backslash escape as text") << "a\\nb" << QByteArray("myd1=\"a\\\\nb\"");
+    QTest::newRow("a yen price typed with a backslash") << "\\500" << QByteArray("myd1=\\500");
+    QTest::newRow("two at signs") << "@@x" << QByteArray("myd1=\"@@@x\"");
+    QTest::newRow("one at sign") << "@x" << QByteArray("myd1=@x");
+    QTest::newRow("controls stand as they are") << QString::fromUtf16(u"\u0001A\u0000", 3) << QByteArray("myd1=\x01" "A\0", 8);
+    QTest::newRow("escaped, a control before a hex digit")
+        << QString::fromUtf16(u"\n\u0001A", 3) << QByteArray("myd1=\"\\n\\x1\\x41\"");
+    QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << QByteArray("myd1=\"\\xd800\"");
+}
+
+void TestSettingsStore::valuesComeBackAsWritten()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, line);
+    TestEnvironment env;
+    env.settings->write("save1", "myd1", value);
+    QVERIFY(env.settings->save());
+    QCOMPARE(fileBytes(*env.settings), "[save1]\n" + line + "\n");
+    QCOMPARE(env.freshStore()->read("save1", "myd1"), value);
+}
+
+void TestSettingsStore::fullDiskSaysWhyAndKeepsTheFile()
+{
+    TestEnvironment env;
+    env.settings->write("save1", "myd1", "Beer");
+    QVERIFY(env.settings->save());
+    const QByteArray before = fileBytes(*env.settings);
+
+    env.settings->write("save2", "myd1", QString(100, u'x'));
+    {
+        FileSizeLimit limit(before.size() + 10);
+        QVERIFY(!env.settings->save());
+    }
+    QCOMPARE(env.settings->errorString(), fileFault(env.settings->fileName(), EFBIG));
+    QCOMPARE(fileBytes(*env.settings), before);
+    QCOMPARE(QFileInfo(env.settings->fileName()).dir().entryList(QDir::Files), QStringList{"Rurodararezaro1.ini"});
+    QVERIFY(env.settings->save());
+    QCOMPARE(env.freshStore()->read("save2", "myd1"), QString(100, u'x'));
+}
+
+void TestSettingsStore::unreadableFileIsNotReplaced()
+{
+    TestEnvironment env;
+    QVERIFY(QDir().mkpath(env.settings->fileName()));
+    QVERIFY(!env.settings->isReadable());
+    QCOMPARE(env.settings->errorString(), fileFault(env.settings->fileName(), EISDIR));
+    env.settings->write("save1", "myd1", "Beer");
+    QVERIFY(!env.settings->save());
+    QVERIFY(QFileInfo(env.settings->fileName()).isDir());
+
+    QVERIFY(QDir(env.settings->fileName()).removeRecursively());
+    QVERIFY(env.settings->isReadable());
+    QCOMPARE(env.settings->read("save1", "myd1"), "Beer");
+    QVERIFY(env.settings->save());
 }
 
 QTEST_MAIN(TestSettingsStore)

@@ -1,3 +1,4 @@
+#include "platform/FileFault.h"
 #include "platform/TextFiles.h"
 #include "support/TestEnvironment.h"
 
@@ -12,6 +13,8 @@ private slots:
     void readsLines_data();
     void readsLines();
     void invalidBytesDoNotFailTheRead();
+    void linesComeBackAsTheyWereRead_data();
+    void linesComeBackAsTheyWereRead();
     void writesCp932WithCrLf();
     void encodesWhatCp932Can_data();
     void encodesWhatCp932Can();
@@ -20,6 +23,9 @@ private slots:
     void rewriteReplacesWhole();
     void rewriteToNothingLeavesEmptyFile();
     void failuresNameTheFile();
+    void failuresSayWhyInJapanese_data();
+    void failuresSayWhyInJapanese();
+    void leftoversOfACutOffRewriteAreRemoved();
     void removeMissingFileIsNoFailure();
 };
 
@@ -59,6 +65,45 @@ void TestTextFiles::invalidBytesDoNotFailTheRead()
     QCOMPARE(read.lines.size(), 3);
     QCOMPARE(read.lines.first(), "ok");
     QCOMPARE(read.lines.last(), "end");
+}
+
+// What a file holds is written back as it was read, also where its text alone would give
+// other bytes; only the missing line end of a last line is added.
+void TestTextFiles::linesComeBackAsTheyWereRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("a byte that is no cp932") << QByteArray("A\xff" "B\r\n") << QStringList{u"A\uFFFDB"_qs};
+    QTest::newRow("bytes windows leaves undefined") << QByteArray("\x80\xa0\xfd\xfe\r\n") << QStringList{u"\uFFFD\uFFFD\uFFFD\uFFFD"_qs};
+    QTest::newRow("control 0x1a") << QByteArray("a\x1a" "b\r\n") << QStringList{u"a\u001Ab"_qs};
+    QTest::newRow("control 0x1c") << QByteArray("a\x1c" "b\r\n") << QStringList{u"a\u001Cb"_qs};
+    QTest::newRow("control 0x7f") << QByteArray("a\x7f" "b\r\n") << QStringList{u"a\u007Fb"_qs};
+    QTest::newRow("a final half character") << QByteArray("Ann\r\n\x8e\x52\x93") << QStringList{"Ann", u"山\uFFFD"_qs};
+    QTest::newRow("a half character before the line end") << QByteArray("\x82\r\nB\r\n") << QStringList{u"\uFFFD"_qs, "B"};
+    QTest::newRow("nec and ibm forms of one character") << QByteArray("\x87\x90\x81\xe0\r\n\xed\x40\xfa\x5c\r\n")
+                                                       << QStringList{u"≒≒"_qs, u"纊纊"_qs};
+    QTest::newRow("backslash and tilde") << QByteArray("\\~\r\n") << QStringList{"\\~"};
+    QTest::newRow("user-defined area") << QByteArray("\xf0\x40\r\n") << QStringList{u"\uE000"_qs};
+}
+
+void TestTextFiles::linesComeBackAsTheyWereRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    TestEnvironment env;
+    env.writeBytes("tokui.txt", "Abe\r\n" + bytes);
+    const TextFiles::Lines read = env.files->readAll("tokui.txt");
+    QVERIFY(read.ok);
+    QCOMPARE(read.lines, QStringList{"Abe"} + lines);
+
+    // As a deletion does: every other line written back.
+    QVERIFY(env.files->rewrite("tokui.txt", lines));
+    const QByteArray expected = bytes.endsWith("\r\n") ? bytes : bytes + "\r\n";
+    QCOMPARE(env.readBytes("tokui.txt"), expected);
+    // And again, from what the rewrite left.
+    QVERIFY(env.files->rewrite("tokui.txt", env.files->readAll("tokui.txt").lines));
+    QCOMPARE(env.readBytes("tokui.txt"), expected);
 }
 
 void TestTextFiles::writesCp932WithCrLf()
@@ -140,7 +185,7 @@ void TestTextFiles::failuresNameTheFile()
     QVERIFY(env.dataDir().mkdir("nipou.txt"));
     const TextFiles::Result made = env.files->ensureExists("nipou.txt");
     QVERIFY(!made.ok);
-    QVERIFY2(made.error.contains("nipou.txt"), qPrintable(made.error));
+    QCOMPARE(made.error, fileFault("nipou.txt", EISDIR));
     QVERIFY(!env.files->appendLine("nipou.txt", "x").ok);
     QVERIFY(!env.files->rewrite("nipou.txt", {"x"}).ok);
     const TextFiles::Lines read = env.files->readAll("nipou.txt");
@@ -150,7 +195,49 @@ void TestTextFiles::failuresNameTheFile()
     TextFiles nowhere(QDir(env.dataPath("missing-folder")));
     const TextFiles::Result missing = nowhere.ensureExists("hito.txt");
     QVERIFY(!missing.ok);
-    QVERIFY(missing.error.contains("hito.txt"));
+    QCOMPARE(missing.error, fileFault("hito.txt", ENOENT));
+
+    env.writeBytes("a-file", "");
+    TextFiles throughAFile(QDir(env.dataPath("a-file")));
+    QCOMPARE(throughAFile.appendLine("hito.txt", "x").error, fileFault("hito.txt", ENOTDIR));
+}
+
+void TestTextFiles::failuresSayWhyInJapanese_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no permission") << EACCES << u"アクセスする権限がありません"_qs;
+    QTest::newRow("not permitted") << EPERM << u"アクセスする権限がありません"_qs;
+    QTest::newRow("disk full") << ENOSPC << u"ディスクの空き容量が足りません"_qs;
+    QTest::newRow("read-only") << EROFS << u"読み取り専用の場所には書き込めません"_qs;
+    QTest::newRow("folder in the way") << EISDIR << u"同じ名前のフォルダーがあります"_qs;
+    QTest::newRow("missing folder") << ENOENT << u"ファイルまたはフォルダーが見つかりません"_qs;
+    QTest::newRow("file in the way of a folder") << ENOTDIR << u"フォルダーのあるべき場所にファイルがあります"_qs;
+    QTest::newRow("anything else") << EMFILE << QString::fromLocal8Bit(strerror(EMFILE));
+}
+
+void TestTextFiles::failuresSayWhyInJapanese()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QCOMPARE(fileFault("hito.txt", error), "hito.txt: " + reason);
+}
+
+void TestTextFiles::leftoversOfACutOffRewriteAreRemoved()
+{
+    TestEnvironment env;
+    const QStringList kept{"hito.txt", "hito.txt.bak", "hito.txt.abc", "hito.txt.abcdefg", "tokui.txt.QwErTy", "xhito.txt.AbCdEf"};
+    for (const QString &name : kept)
+        env.writeBytes(name, "x\r\n");
+    env.writeBytes("hito.txt.AbCdEf", "half");
+    env.writeBytes("hito.txt.x1Y2z3", "");
+    env.files->removeLeftovers("hito.txt");
+    QStringList left = env.dataDir().entryList(QDir::Files);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 void TestTextFiles::removeMissingFileIsNoFailure()

@@ -1,3 +1,4 @@
+#include "platform/FileFault.h"
 #include "platform/TextFiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
@@ -26,7 +27,7 @@ void TestTextFilesFullDisk::failedAppendLeavesFileUnchanged()
         appended = env.files->appendLine("tokui.txt", "Catherine");
     }
     QVERIFY(!appended.ok);
-    QVERIFY2(appended.error.contains("tokui.txt"), qPrintable(appended.error));
+    QCOMPARE(appended.error, platform::fileFault("tokui.txt", EFBIG));
     QCOMPARE(env.readBytes("tokui.txt"), before);
 }
 
@@ -41,6 +42,7 @@ void TestTextFilesFullDisk::failedRewriteLeavesFileUnchanged()
         written = env.files->rewrite("hito.txt", {"Ann", "Cathy"});
     }
     QVERIFY(!written.ok);
+    QCOMPARE(written.error, platform::fileFault("hito.txt", EFBIG));
     QCOMPARE(env.readBytes("hito.txt"), before);
     QCOMPARE(env.dataDir().entryList(QDir::Files), QStringList{"hito.txt"});
 }

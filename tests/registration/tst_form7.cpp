@@ -10,7 +10,9 @@
 #include "support/TestEnvironment.h"
 #include "support/Typing.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -43,6 +45,8 @@ private slots:
     void registerAppendsAndRelists();
     void emptyNameChangesNothing();
     void shortcutsRegister();
+    void pastedLineBreaksAreDropped_data();
+    void pastedLineBreaksAreDropped();
     void deleteRewritesInListOrder_data();
     void deleteRewritesInListOrder();
     void deleteWithoutSelectionChangesNothing();
@@ -226,6 +230,38 @@ void TestForm7::shortcutsRegister()
     delete form;
 }
 
+void TestForm7::pastedLineBreaksAreDropped_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("customer, lf") << 2 << "AB\nCD" << QByteArray("ABCD\r\n");
+    QTest::newRow("customer, crlf at the end") << 2 << u"山田\r\n"_qs << QByteArray("\x8e\x52\x93\x63\r\n");
+    QTest::newRow("staff, cr in the middle") << 1 << "An\rBen" << QByteArray("AnBen\r\n");
+}
+
+// A one-line box holds one line however the text comes in: one paste is one name.
+void TestForm7::pastedLineBreaksAreDropped()
+{
+    QFETCH(int, side);
+    QFETCH(QString, pasted);
+    QFETCH(QByteArray, written);
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "");
+    env.writeBytes("tokui.txt", "");
+    QPointer<Form7> form = open(env);
+    QGuiApplication::clipboard()->setText(pasted);
+    form->text(side)->setFocus();
+    QTest::keyClick(form->text(side), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->text(side)->text(), QString(pasted).remove(u'\r').remove(u'\n'));
+
+    QTest::mouseClick(form->command(side), Qt::LeftButton);
+    QCOMPARE(env.readBytes(fileOf(side)), written);
+    QCOMPARE(form->list(side)->entryCount(), 1);
+    delete form;
+}
+
 void TestForm7::deleteRewritesInListOrder_data()
 {
     QTest::addColumn<int>("side");
@@ -242,6 +278,9 @@ void TestForm7::deleteRewritesInListOrder_data()
                                                   << QByteArray("\r\nb\r\n") << QStringList{"", "b"};
     QTest::newRow("japanese names stay CP932") << 2 << kYamada + "\r\n" + kAoi + "\r\nx\r\n" << 0
                                                << kAoi + "\r\n" + kYamada + "\r\n" << QStringList{u"あおい"_qs, u"山田様"_qs};
+    QTest::newRow("names keep bytes that are no CP932") << 2 << QByteArray("Ann\r\nB\xff\x1a\r\nC\x82") << 0
+                                                        << QByteArray("B\xff\x1a\r\nC\x82\r\n")
+                                                        << QStringList{u"B\uFFFD\u001A"_qs, u"C\uFFFD"_qs};
     QTest::newRow("the only name: a 0-byte file") << 1 << QByteArray("Ann\r\n") << 0 << QByteArray() << QStringList{};
     QTest::newRow("file gone since opening is made again") << 2 << QByteArray("a\r\nb\r\n") << 0
                                                            << QByteArray("b\r\n") << QStringList{"b"};

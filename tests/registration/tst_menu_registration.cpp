@@ -1,11 +1,12 @@
 #include "RecordingNavigator.h"
 #include "platform/Application.h"
 #include "platform/CommandButton.h"
+#include "platform/FileFault.h"
 #include "platform/Geometry.h"
 #include "platform/Label.h"
 #include "platform/TextBox.h"
-#include "registration/MenuCatalogue.h"
 #include "registration/MenuRegistrationForm.h"
+#include "store/MenuCatalogue.h"
 #include "support/TestEnvironment.h"
 #include "support/Typing.h"
 
@@ -50,6 +51,7 @@ private slots:
     void enterInAnyBoxSavesAndReturns_data();
     void enterInAnyBoxSavesAndReturns();
     void itemNamesStopAtElevenCharacters();
+    void storedMenuPassesThroughUnchanged();
     void returningFromAnotherWindowReloads();
     void unreadableStoreIsToldAndNotOverwritten();
     void failedSaveIsTold();
@@ -169,12 +171,10 @@ void TestMenuRegistration::emptyStoreOkWritesAll80Keys()
 void TestMenuRegistration::editedMenuSurvivesRestart()
 {
     TestEnvironment env;
-    registration::MenuCatalogue catalogue(*env.settings);
+    store::MenuCatalogue catalogue(*env.settings);
     const QString longName = u"スペシャルカクテル・ブルー"_qs; // 13 characters, stored by other means
-    catalogue.setValue(2, 1, u"焼きそば"_qs);
-    catalogue.setValue(2, 41, "800");
-    catalogue.setValue(2, 2, longName);
-    catalogue.setValue(2, 42, "1,000");
+    catalogue.setItem(2, 1, u"焼きそば"_qs, "800");
+    catalogue.setItem(2, 2, longName, "1,000");
     catalogue.setValue(2, 40, u"お茶漬け"_qs);
     QVERIFY(env.settings->save());
 
@@ -228,8 +228,8 @@ void TestMenuRegistration::itemNamesStopAtElevenCharacters()
     TestEnvironment env;
     const QString fifteen = u"一二三四五六七八九十一二三四五"_qs;
     const QString twelve = u"あいうえおかきくけこさし"_qs;
-    registration::MenuCatalogue(*env.settings).setValue(1, 2, fifteen);
-    registration::MenuCatalogue(*env.settings).setValue(1, 4, twelve);
+    store::MenuCatalogue(*env.settings).setValue(1, 2, fifteen);
+    store::MenuCatalogue(*env.settings).setValue(1, 4, twelve);
     QVERIFY(env.settings->save());
     QPointer<MenuRegistrationForm> form = open(env, 1);
 
@@ -269,10 +269,49 @@ void TestMenuRegistration::itemNamesStopAtElevenCharacters()
     QCOMPARE(stored(env, "save1", "myd1"), "abcdefghijk");
 }
 
+// A menu written by hand, by another tool or by the earlier program: the screen shows every
+// value whole, and closing it without a change leaves the file as it was, byte for byte.
+void TestMenuRegistration::storedMenuPassesThroughUnchanged()
+{
+    TestEnvironment env;
+    const QString longPrice = QString(39991, u'9') + u"円（税込・席料別）"_qs;
+    QCOMPARE(longPrice.size(), 40000);
+    QMap<int, QByteArray> written{{1, "A,B"},
+                                  {2, "\"生,ビール\""},
+                                  {3, "\"one\\ntwo\""},
+                                  {4, u"スペシャルカクテル・ブルー"_qs.toUtf8()},
+                                  {41, "1,000"},
+                                  {42, longPrice.toUtf8()},
+                                  {43, " 500 "}};
+    QByteArray file("[save1]\n");
+    for (int n = 1; n <= 80; ++n)
+        file += "myd" + QByteArray::number(n) + '=' + written.value(n) + '\n';
+    file += "myd81=8\nnot a setting\n\n[save2]\nmyd1=Rice\n";
+    QDir().mkpath(QFileInfo(env.settings->fileName()).path());
+    QFile raw(env.settings->fileName());
+    QVERIFY(raw.open(QIODevice::WriteOnly));
+    raw.write(file);
+    raw.close();
+
+    QPointer<MenuRegistrationForm> form = open(env, 1);
+    QCOMPARE(form->text(1)->text(), "A,B");
+    QCOMPARE(form->text(2)->text(), u"生,ビール"_qs);
+    QCOMPARE(form->text(3)->text(), "one\ntwo");
+    QCOMPARE(form->text(4)->text(), u"スペシャルカクテル・ブルー"_qs);
+    QCOMPARE(form->text(41)->text(), "1,000");
+    QCOMPARE(form->text(42)->text(), longPrice);
+    QCOMPARE(form->text(43)->text(), " 500 ");
+    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QVERIFY(form->isUnloaded());
+    QVERIFY(env.messages.shown().isEmpty());
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QCOMPARE(raw.readAll(), file);
+}
+
 void TestMenuRegistration::returningFromAnotherWindowReloads()
 {
     TestEnvironment env;
-    registration::MenuCatalogue(*env.settings).setValue(1, 1, u"生ビール"_qs);
+    store::MenuCatalogue(*env.settings).setValue(1, 1, u"生ビール"_qs);
     QVERIFY(env.settings->save());
     QPointer<MenuRegistrationForm> form = open(env, 1);
     form->text(1)->setText(u"黒ビール"_qs);
@@ -324,6 +363,9 @@ void TestMenuRegistration::failedSaveIsTold()
     QVERIFY(form->isUnloaded());
     QCOMPARE(env.messages.shown().size(), 1);
     QVERIFY2(env.messages.texts().first().contains(u"保存できませんでした"_qs), qPrintable(env.messages.texts().first()));
+    // Why, in the interface's language.
+    QVERIFY2(env.messages.texts().first().contains(platform::fileFault(env.settings->fileName(), ENOTDIR)),
+             qPrintable(env.messages.texts().first()));
 }
 
 QTEST_MAIN(TestMenuRegistration)

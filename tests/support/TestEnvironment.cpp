@@ -1,7 +1,6 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QTest>
 
 TestEnvironment::TestEnvironment()
@@ -9,7 +8,8 @@ TestEnvironment::TestEnvironment()
 {
     QVERIFY2(m_dir.isValid(), "no temporary folder");
     QDir(m_dir.path()).mkpath(QStringLiteral("config"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configPath());
+    // The user's config folder, where the settings store lives.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configPath()));
     QDir::setCurrent(m_dir.path());
     settings = std::make_unique<platform::SettingsStore>();
     files = std::make_unique<platform::TextFiles>(QDir(m_dir.path()));

@@ -1,24 +1,28 @@
-#include "order_sheet/OrderStore.h"
+#include "store/OrderStore.h"
 
 #include "platform/SettingsStore.h"
-#include "registration/MenuCatalogue.h"
+#include "store/StoreKeys.h"
 
-namespace order_sheet {
+namespace store {
 
 namespace {
 
-using registration::MenuCatalogue;
+QString tableSection(int table)
+{
+    return section(40 + table);
+}
 
+// The tax rate shares the drink menu's section.
 const QString &taxRateSection()
 {
-    static const QString section = MenuCatalogue::section(1);
-    return section;
+    static const QString s = section(1);
+    return s;
 }
 
 const QString &taxRateKey()
 {
-    static const QString key = MenuCatalogue::key(81);
-    return key;
+    static const QString k = key(81);
+    return k;
 }
 
 } // namespace
@@ -40,17 +44,22 @@ QStringList OrderStore::lines(int table) const
 {
     QStringList values;
     values.reserve(kValues);
-    const QString s = section(table);
+    const QString s = tableSection(table);
     for (int n = 1; n <= kValues; ++n)
-        values << m_store.read(s, MenuCatalogue::key(n));
+        values << m_store.read(s, key(n));
     return values;
 }
 
 void OrderStore::setLines(int table, const QStringList &values)
 {
-    const QString s = section(table);
+    const QString s = tableSection(table);
     for (int n = 1; n <= kValues; ++n)
-        m_store.write(s, MenuCatalogue::key(n), values.value(n - 1));
+        m_store.write(s, key(n), values.value(n - 1));
+}
+
+void OrderStore::forget(int table)
+{
+    m_store.deleteSection(tableSection(table));
 }
 
 QString OrderStore::taxRate() const
@@ -63,4 +72,4 @@ void OrderStore::setTaxRate(const QString &rate)
     m_store.write(taxRateSection(), taxRateKey(), rate);
 }
 
-} // namespace order_sheet
+} // namespace store

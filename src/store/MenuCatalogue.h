@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "store/StoreKeys.h"
 
 namespace platform {
 class SettingsStore;
 }
 
-namespace registration {
+namespace store {
 
 // The three menus in the settings store: menu m (1 drink, 2 meal, 3 other) in section
 // "save"m; slot k's item name under "myd"k and its unit price under "myd"(40+k). Values are
@@ -17,9 +17,6 @@ public:
     static constexpr int kMenus = 3;
     static constexpr int kSlots = 40;
     static constexpr int kKeys = 2 * kSlots;
-
-    static QString section(int menu) { return QStringLiteral("save%1").arg(menu); }
-    static QString key(int n) { return QStringLiteral("myd%1").arg(n); }
 
     explicit MenuCatalogue(platform::SettingsStore &store)
         : m_store(store)
@@ -32,9 +29,11 @@ public:
 
     QString itemName(int menu, int slot) const { return value(menu, slot); }
     QString unitPrice(int menu, int slot) const { return value(menu, kSlots + slot); }
+    // Both texts of one slot; like every write, on disk with the store's next save().
+    void setItem(int menu, int slot, const QString &itemName, const QString &unitPrice);
 
 private:
     platform::SettingsStore &m_store;
 };
 
-} // namespace registration
+} // namespace store

@@ -8,20 +8,19 @@ namespace platform {
 class SettingsStore;
 }
 
-namespace order_sheet {
+namespace store {
 
 // Where an open order lives between visits of its sheet: table k's lines in section
 // "save"(40+k), keys "myd1".."myd57" (the 19 item names, then the 19 quantities, then the
 // 19 unit prices), and the one tax rate for all tables under "save1"/"myd81". Every value
-// is text, kept exactly as it stood on the sheet.
+// is text, kept exactly as it stood on the sheet. Like every write, changes reach the disk
+// with the store's next save().
 class OrderStore
 {
 public:
     static constexpr int kTables = 18;
     static constexpr int kLines = 19;
     static constexpr int kValues = 3 * kLines;
-
-    static QString section(int table) { return QStringLiteral("save%1").arg(40 + table); }
 
     // The table that the floor board's current-table caption names: the whole text read as
     // a number and equal to one of 1..18; anything else names no table.
@@ -36,6 +35,8 @@ public:
     QStringList lines(int table) const;
     // Writes all 57, empty ones too; nothing is cleared first.
     void setLines(int table, const QStringList &values);
+    // Drops the table's whole section: the table reads as 19 free lines again.
+    void forget(int table);
 
     QString taxRate() const;
     void setTaxRate(const QString &rate);
@@ -44,4 +45,4 @@ private:
     platform::SettingsStore &m_store;
 };
 
-} // namespace order_sheet
+} // namespace store

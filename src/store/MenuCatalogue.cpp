@@ -1,8 +1,8 @@
-#include "registration/MenuCatalogue.h"
+#include "store/MenuCatalogue.h"
 
 #include "platform/SettingsStore.h"
 
-namespace registration {
+namespace store {
 
 QString MenuCatalogue::value(int menu, int n) const
 {
@@ -14,4 +14,10 @@ void MenuCatalogue::setValue(int menu, int n, const QString &text)
     m_store.write(section(menu), key(n), text);
 }
 
-} // namespace registration
+void MenuCatalogue::setItem(int menu, int slot, const QString &itemName, const QString &unitPrice)
+{
+    setValue(menu, slot, itemName);
+    setValue(menu, kSlots + slot, unitPrice);
+}
+
+} // namespace store
