@@ -1,5 +1,7 @@
 #include "platform/ComboBox.h"
 
+#include "platform/OneLineInput.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +28,8 @@ ComboBox::ComboBox(const QString &name, QWidget *parent)
     setEditable(true);
     // Names and addresses of any length; Qt's default stops at 32767 characters.
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // A customer's name goes into the daily report as one line; an address has no breaks.
+    keepInputToOneLine(lineEdit());
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setFocusPolicy(Qt::StrongFocus);

@@ -9,6 +9,7 @@ namespace platform {
 // A drop-down combo: editable text plus a list. Typed text never goes into the list and is
 // never completed from it. Focus gained and lost are reported for focus moves between
 // controls only: opening the drop-down list or switching to another window is not a loss.
+// Its text holds one line of the user's input, as a text box does.
 class ComboBox : public QComboBox
 {
     Q_OBJECT

@@ -27,7 +27,8 @@ private slots:
     void labelClicks();
     void comboNeverInsertsTypedText();
     void textOfAnyLength();
-    void textBoxTakesOneLineOfInput();
+    void boxTakesOneLineOfInput_data();
+    void boxTakesOneLineOfInput();
     void sharedListLeavesTextEmpty();
     void comboFocusEvents();
     void enterPressesDefaultOrFocusedButton();
@@ -119,31 +120,40 @@ void TestControls::textOfAnyLength()
     QCOMPARE(combo.text(), stored);
 }
 
-void TestControls::textBoxTakesOneLineOfInput()
+void TestControls::boxTakesOneLineOfInput_data()
 {
+    QTest::addColumn<bool>("combo");
+    QTest::newRow("text box") << false;
+    // A customer's name on the floor board, or the browser's address.
+    QTest::newRow("combo") << true;
+}
+
+void TestControls::boxTakesOneLineOfInput()
+{
+    QFETCH(bool, combo);
     QWidget window;
-    TextBox box("Text1", &window);
+    QLineEdit *box = combo ? (new ComboBox("Combo1", &window))->lineEdit() : new TextBox("Text1", &window);
     window.show();
-    box.setFocus();
+    box->setFocus();
 
     // What the program shows stays whole, a stored line break included.
-    box.setText("A\nB");
-    QCOMPARE(box.text(), "A\nB");
+    box->setText("A\nB");
+    QCOMPARE(box->text(), "A\nB");
 
-    box.setText("xy");
-    box.setCursorPosition(1);
+    box->setText("xy");
+    box->setCursorPosition(1);
     QGuiApplication::clipboard()->setText("1\r\n2\n");
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box.text(), "x12y");
-    QCOMPARE(box.cursorPosition(), 3);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), "x12y");
+    QCOMPARE(box->cursorPosition(), 3);
 
     QInputMethodEvent commit;
     commit.setCommitString(u"山\n田"_qs);
-    QCoreApplication::sendEvent(&box, &commit);
-    QCOMPARE(box.text(), u"x12山田y"_qs);
+    QCoreApplication::sendEvent(box, &commit);
+    QCOMPARE(box->text(), u"x12山田y"_qs);
 
-    QTest::keyClicks(&box, "z");
-    QCOMPARE(box.text(), u"x12山田zy"_qs);
+    QTest::keyClicks(box, "z");
+    QCOMPARE(box->text(), u"x12山田zy"_qs);
 }
 
 void TestControls::sharedListLeavesTextEmpty()
