@@ -45,7 +45,7 @@ QStringList TestRealPrinter::receipt()
         quantities << QString();
     }
     return settlement::ReportLines::receipt(u"佐藤"_qs, items, quantities, {"1234", "98.72", "1332.72"},
-                                            u"2026/12/12 18時00分00秒"_qs);
+                                            u"2026/12/12 18:00:00"_qs);
 }
 
 QStringList TestRealPrinter::longReport(QPrinter &paper)
