@@ -8,4 +8,5 @@ apt-get install -y -qq \
   qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 \
   fonts-ipafont-gothic libbenchmark-dev \
   cups printer-driver-cups-pdf poppler-utils \
-  xvfb xauth imagemagick locales >/dev/null
+  pkg-config libxcb1-dev \
+  xvfb xauth imagemagick locales openbox x11-utils >/dev/null
