@@ -31,7 +31,7 @@ QByteArray dayOfSettlements()
     QStringList lines;
     for (int i = 0; lines.size() < kLines; ++i)
         lines += settlement::ReportLines::settlementRecord(QStringLiteral("お客様%1").arg(i), {"4440", "444", "4884"},
-                                                           QStringLiteral("2026/12/12 18時00分00秒"));
+                                                           QStringLiteral("2026/12/12 18:00:00"));
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += platform::TextFiles::encode(line) + "\r\n";

@@ -8,4 +8,5 @@ apt-get install -y -qq \
   qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 \
   fonts-ipafont-gothic libbenchmark-dev \
   cups libcups2-dev printer-driver-cups-pdf poppler-utils \
-  xvfb xauth openbox xdotool libxcb1-dev imagemagick locales >/dev/null
+  pkg-config libxcb1-dev \
+  xvfb xauth openbox x11-utils xdotool imagemagick locales >/dev/null

@@ -26,6 +26,7 @@ Form6::Form6(platform::Services services, floor_board::Form1 *floorBoard)
 {
     setCaption(QStringLiteral("出勤/退勤"));
     setBackColor(platform::bgr(platform::colours::grey));
+    setTaskbarButton(false);
 
     m_combo1 = new platform::ComboBox(QStringLiteral("Combo1"), this);
     m_combo1->setGeometry(twipsRect(720, 180, 2655, 300));

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QStyle>
 #include <QToolBar>
 
 namespace browser {
@@ -36,6 +35,11 @@ constexpr int kBrowserTop = 1215;
 constexpr int kMargin = 100;
 
 } // namespace
+
+QString frmBrowser::toolbarImage(const QString &name)
+{
+    return QStringLiteral(":/browser/toolbar/%1.png").arg(name);
+}
 
 frmBrowser::frmBrowser()
     : QWidget(nullptr)
@@ -75,22 +79,19 @@ void frmBrowser::buildToolBar()
     {
         const char *key;
         const char16_t *toolTip;
-        const char *themeIcon;
-        QStyle::StandardPixmap standardIcon;
+        const char *image;
     };
     static constexpr Button buttons[] = {
-        {"Back", u"戻る", "go-previous", QStyle::SP_ArrowBack},
-        {"Forward", u"進む", "go-next", QStyle::SP_ArrowForward},
-        {"Stop", u"中止", "process-stop", QStyle::SP_BrowserStop},
-        {"Refresh", u"再表示", "view-refresh", QStyle::SP_BrowserReload},
-        {"Home", u"ﾎｰﾑ", "go-home", QStyle::SP_DirHomeIcon},
-        {"Search", u"検索", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"Back", u"戻る", "back"},
+        {"Forward", u"進む", "forward"},
+        {"Stop", u"中止", "stop"},
+        {"Refresh", u"再表示", "refresh"},
+        {"Home", u"ﾎｰﾑ", "home"},
+        {"Search", u"検索", "search"},
     };
     for (const Button &b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        // The desktop's icon theme where there is one, Qt's own images otherwise.
-        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(b.themeIcon), style()->standardIcon(b.standardIcon));
-        QAction *action = m_toolBar->addAction(icon, QString());
+        QAction *action = m_toolBar->addAction(QIcon(toolbarImage(QString::fromLatin1(b.image))), QString());
         action->setObjectName(key);
         action->setToolTip(QString::fromUtf16(b.toolTip));
         m_toolBar->widgetForAction(action)->setObjectName(key);

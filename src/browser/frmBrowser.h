@@ -38,6 +38,10 @@ public:
 
     static QString busyCaption() { return QStringLiteral("作業中..."); }
 
+    // The toolbar's images ship with the program ("back", "forward", "stop", "refresh",
+    // "home", "search"): the same on any desktop, whatever its icon theme.
+    static QString toolbarImage(const QString &name);
+
     // Controls.
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *toolButton(const QString &key) const;

@@ -86,6 +86,7 @@ Form1::Form1(platform::Services services, FloorNavigator *navigator)
     setCaption(QStringLiteral("メイン"));
     setBackColor(bgr(colours::darkGrey));
     setCloseBox(false);
+    setTaskbarButton(false);
 
     m_timer1 = new platform::Timer(QStringLiteral("Timer1"), this);
     m_timer2 = new platform::Timer(QStringLiteral("Timer2"), this);

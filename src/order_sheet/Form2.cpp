@@ -60,6 +60,7 @@ Form2::Form2(platform::Services services, floor_board::Form1 *floorBoard)
     setBackColor(bgr(colours::grey));
     // Closing by the title bar is a closing like "Ok": the sheet is saved.
     setCloseBox(true);
+    setTaskbarButton(false);
 
     buildTotals();
     buildOrderLines();

@@ -12,7 +12,9 @@ namespace platform::DateText {
 QString generalDate(const QDateTime &when, const QLocale &locale = QLocale());
 
 // The long time form without the time-zone name: the desktop's long time shows the wall
-// clock only.
+// clock only. Where the locale's long form spells the clock out in words ("18時05分07秒"),
+// hours, minutes and seconds with colons instead ("18:05:07"), as a desktop's long time
+// reads in that locale.
 QString longTime(const QTime &time, const QLocale &locale = QLocale());
 
 // The full weekday name, "土曜日" in a Japanese locale.

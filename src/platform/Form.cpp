@@ -2,6 +2,7 @@
 
 #include "platform/CommandButton.h"
 #include "platform/Geometry.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -103,6 +104,10 @@ void Form::unload()
 
 bool Form::event(QEvent *event)
 {
+    // The window manager puts its frame around the window after the window is mapped: the
+    // frame is known from the first paint or move after that.
+    if (event->type() == QEvent::Paint || event->type() == QEvent::Move)
+        centreFrameOnceKnown();
     if (event->type() == QEvent::WindowActivate && m_loaded && !m_unloaded) {
         const bool firstSinceShown = !m_activatedSinceShown;
         m_activatedSinceShown = true;
@@ -114,17 +119,61 @@ bool Form::event(QEvent *event)
 
 void Form::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         m_activatedSinceShown = false;
-    if (!m_centred) {
-        m_centred = true;
-        if (QScreen *s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        WindowFrame::applyFixedDialogHints(this, {m_closeBox, m_taskbarButton});
+    }
+    if (m_placement == Placement::Unplaced) {
+        m_placement = Placement::ClientCentred;
+        centreOnScreen(QMargins());
+        centreFrameOnceKnown();
     }
     QWidget::showEvent(event);
+}
+
+QMargins Form::windowFrame() const
+{
+    // Asked of the window itself: the widget's own copy is updated only when the window moves,
+    // and a window manager may frame a window without moving it.
+    const QWindow *window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+void Form::centreOnScreen(const QMargins &frame)
+{
+    if (QScreen *s = screen()) {
+        QRect whole = QRect(QPoint(), size()).marginsAdded(frame);
+        whole.moveCenter(s->availableGeometry().center());
+        setGeometry(QRect(whole.topLeft() + QPoint(frame.left(), frame.top()), size()));
+    }
+}
+
+void Form::centreFrameOnceKnown()
+{
+    if (m_placement != Placement::ClientCentred)
+        return;
+    const QMargins frame = windowFrame();
+    if (frame.isNull())
+        return;
+    m_placement = Placement::FrameCentred;
+    centreOnScreen(frame);
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    // The screen has no minimise button, but a window manager's shortcut or window menu may
+    // minimise it anyway. With no task-bar button, and the floor board hidden behind the
+    // screen, nothing would be left to bring it back.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (!(windowState() & Qt::WindowMinimized) || !isVisible())
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            raise();
+            activateWindow();
+        }, Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -10,7 +10,9 @@ namespace platform {
 
 
 // A screen: a top-level window with a client area given in twips and a fixed dialog
-// frame, centred on the screen when first shown.
+// frame (no resizing, no minimise or maximise button), centred on the screen with its frame
+// when first shown. A screen that a window manager minimises anyway is shown again at once,
+// as nothing else would bring it back.
 //
 // Form_Load runs once, inside the first showForm(); Form_Activate when the window becomes
 // the active one after being shown, and each time the user comes back to it from another
@@ -29,6 +31,10 @@ public:
     void setCloseBox(bool offered);
     bool closeBox() const { return m_closeBox; }
 
+    // Whether the window asks for a button of its own in the task bar; read when it is shown.
+    void setTaskbarButton(bool shown) { m_taskbarButton = shown; }
+    bool taskbarButton() const { return m_taskbarButton; }
+
     void showForm();
     void unload();
     bool isLoaded() const { return m_loaded; }
@@ -40,7 +46,7 @@ public:
     void setBackColor(const QColor &color);
 
     // For a screen that opens where the window system places new windows, not centred.
-    void leavePlacementToWindowSystem() { m_centred = true; }
+    void leavePlacementToWindowSystem() { m_placement = Placement::WindowSystem; }
 
 signals:
     void unloaded();
@@ -53,13 +59,24 @@ protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Where the window stands: centred first by its client area, since the frame is not
+    // known before the window manager has put one around the window, then once more by the
+    // whole frame as soon as it is known. Centred once; a screen shown again stays put.
+    enum class Placement { Unplaced, ClientCentred, FrameCentred, WindowSystem };
+
+    QMargins windowFrame() const;
+    void centreOnScreen(const QMargins &frame);
+    void centreFrameOnceKnown();
+
+    Placement m_placement = Placement::Unplaced;
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_centred = false;
     bool m_closeBox = false;
+    bool m_taskbarButton = true;
     bool m_activatedSinceShown = false;
     QPointer<CommandButton> m_defaultButton;
 };

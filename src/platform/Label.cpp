@@ -29,6 +29,11 @@ void Label::paintEvent(QPaintEvent *event)
         painter.fillRect(rect(), m_backColor);
     }
     QLabel::paintEvent(event);
+    if (m_bordered) {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void Label::setForeColor(const QColor &color)
@@ -41,8 +46,11 @@ void Label::setForeColor(const QColor &color)
 
 void Label::setBordered(bool bordered)
 {
-    setFrameStyle(bordered ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
-    setLineWidth(1);
+    // A single black line whatever the label's state and text colour: a frame of QLabel's own
+    // would take the text colour, light grey on a disabled label, green on a minute counter.
+    m_bordered = bordered;
+    setContentsMargins(bordered ? QMargins(1, 1, 1, 1) : QMargins());
+    update();
 }
 
 void Label::setCentred(bool centred)

@@ -20,6 +20,7 @@ public:
     void setBackColor(const QColor &color);
     void setForeColor(const QColor &color);
     void setBordered(bool bordered);
+    bool bordered() const { return m_bordered; }
     void setCentred(bool centred);
 
 signals:
@@ -33,6 +34,7 @@ protected:
 
 private:
     QColor m_backColor;
+    bool m_bordered = false;
     bool m_pressed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -13,12 +14,21 @@ QString applicationTitle()
     return name.isEmpty() ? QApplication::applicationName() : name;
 }
 
+// No box of the system shows an icon, also none on its buttons, where a desktop's style
+// would put a check mark on OK and a cross on Cancel.
+int execWithoutIcons(QMessageBox &box)
+{
+    for (QAbstractButton *button : box.buttons())
+        button->setIcon(QIcon());
+    return box.exec();
+}
+
 } // namespace
 
 void DialogMessageBox::inform(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
-    box.exec();
+    execWithoutIcons(box);
 }
 
 MessageBox::Answer DialogMessageBox::ask(const QString &text, const QString &title)
@@ -26,7 +36,7 @@ MessageBox::Answer DialogMessageBox::ask(const QString &text, const QString &tit
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+    return execWithoutIcons(box) == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 QStringList ScriptedMessageBox::texts() const

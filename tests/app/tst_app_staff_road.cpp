@@ -116,7 +116,7 @@ void TestAppStaffRoad::road()
     QCOMPARE(board->minuteCounter(3)->caption(), "4");
     QCOMPARE(board->minuteCounter(4)->caption(), "5");
     QCOMPARE(board->combo(3)->text(), "Tanaka");
-    QCOMPARE(board->caption(), u"2026/12/11 19時04分30秒  (金曜日)"_qs);
+    QCOMPARE(board->caption(), u"2026/12/11 19:04:30  (金曜日)"_qs);
     QVERIFY(env.messages.shown().isEmpty());
 }
 

@@ -213,11 +213,15 @@ void TestFrmBrowser::toolbarButtons()
 {
     frmBrowser w;
     const QList<QAction *> actions = w.toolBar()->actions();
+    const QStringList images = {"back", "forward", "stop", "refresh", "home", "search"};
     QStringList keys, tips;
     for (QAction *a : actions) {
         keys << a->objectName();
         tips << a->toolTip();
-        QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+        // The program's own image, whatever the desktop's icon theme has.
+        const QImage shipped(frmBrowser::toolbarImage(images.value(int(keys.size()) - 1)));
+        QCOMPARE(shipped.size(), QSize(24, 24));
+        QCOMPARE(a->icon().pixmap(24, 24).toImage().convertToFormat(shipped.format()), shipped);
         QCOMPARE(a->text(), "");
         QCOMPARE(w.toolButton(a->objectName()), a);
     }
@@ -521,6 +525,14 @@ void TestFrmBrowser::badAddressKeepsWindowWorking_data()
     QTest::newRow("not an address") << "a b c" << "about:blank";
     QTest::newRow("unknown scheme") << "nosuchscheme:x" << "{url}a.html";
     QTest::newRow("script") << "javascript:void(0)" << "{url}a.html";
+    // Addresses that the engine drops without starting anything: the page stays.
+    QTest::newRow("http:// alone") << "http://" << "{url}a.html";
+    QTest::newRow("https:// alone") << "https://" << "{url}a.html";
+    QTest::newRow("http: alone") << "http:" << "{url}a.html";
+    QTest::newRow("chrome:// alone") << "chrome://" << "{url}a.html";
+    QTest::newRow("slashes only") << "http:///" << "{url}a.html";
+    QTest::newRow("query without host") << "http://?q" << "{url}a.html";
+    QTest::newRow("port without host") << "https://:443/" << "{url}a.html";
 }
 
 void TestFrmBrowser::badAddressKeepsWindowWorking()
@@ -532,6 +544,7 @@ void TestFrmBrowser::badAddressKeepsWindowWorking()
     frmBrowser w;
     QVERIFY(startOn(w, pages.url("a.html")));
 
+    QSignalSpy addresses(w.webBrowser(), &QWebEngineView::urlChanged);
     typeAndEnter(w, pages.expand(typed));
     QTRY_VERIFY(settled(w));
     QTRY_COMPARE(w.webBrowser()->url(), QUrl(pages.expand(shown)));
@@ -540,6 +553,10 @@ void TestFrmBrowser::badAddressKeepsWindowWorking()
 
     QVERIFY(visit(w, pages.url("b.html")));
     QCOMPARE(w.windowTitle(), "Page B");
+    // The engine takes requests in turn: nothing else was shown before the next page.
+    for (const QList<QVariant> &a : addresses)
+        QVERIFY2(a.first().toUrl() == QUrl(pages.expand(shown)) || a.first().toUrl() == QUrl(pages.url("b.html")),
+                 qPrintable(a.first().toUrl().toString()));
 }
 
 void TestFrmBrowser::accessKeyFocusesAddressBox()

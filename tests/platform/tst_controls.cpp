@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/ComboBox.h"
+#include "platform/Colours.h"
 #include "platform/CommandButton.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
@@ -25,6 +26,8 @@ private slots:
     void initTestCase() { prepareApplication(); }
     void geometryAndColours();
     void labelClicks();
+    void labelBorderIsBlack_data();
+    void labelBorderIsBlack();
     void comboNeverInsertsTypedText();
     void textOfAnyLength();
     void boxTakesOneLineOfInput_data();
@@ -73,6 +76,56 @@ void TestControls::labelClicks()
     QTest::mouseClick(label, Qt::LeftButton);
     QCOMPARE(clicks.count(), before);
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+}
+
+void TestControls::labelBorderIsBlack_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QColor>("fore");
+    QTest::addColumn<QColor>("back");
+
+    const QColor white = bgr(colours::white);
+    QTest::newRow("slot name") << true << QColor() << white;
+    // A held or seated name: the text greys, the box stays.
+    QTest::newRow("slot name disabled") << false << QColor() << white;
+    // The table minute counter: green text on dark blue.
+    QTest::newRow("green text on dark blue") << true << bgr(colours::green) << bgr(colours::darkBlue);
+    QTest::newRow("disabled, green text") << false << bgr(colours::green) << bgr(colours::darkBlue);
+    QTest::newRow("no back colour") << true << QColor() << QColor();
+}
+
+void TestControls::labelBorderIsBlack()
+{
+    QFETCH(bool, enabled);
+    QFETCH(QColor, fore);
+    QFETCH(QColor, back);
+
+    Form form("FormT", 3000, 3000);
+    auto *label = new Label("Label1", &form);
+    label->setGeometry(0, 0, 80, 20);
+    label->setBordered(true);
+    label->setCentred(true);
+    label->setCaption(QStringLiteral("山田"));
+    if (fore.isValid())
+        label->setForeColor(fore);
+    if (back.isValid())
+        label->setBackColor(back);
+    label->setEnabled(enabled);
+
+    const QImage image = label->grab().toImage();
+    QCOMPARE(image.size(), QSize(80, 20));
+    for (int x = 0; x < 80; ++x) {
+        QCOMPARE(image.pixelColor(x, 0), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(x, 19), QColor(Qt::black));
+    }
+    for (int y = 0; y < 20; ++y) {
+        QCOMPARE(image.pixelColor(0, y), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(79, y), QColor(Qt::black));
+    }
+    // One line only: inside it the label's own colour.
+    if (back.isValid())
+        QCOMPARE(image.pixelColor(1, 1), back);
+    QCOMPARE(label->contentsRect(), QRect(1, 1, 78, 18));
 }
 
 void TestControls::comboNeverInsertsTypedText()

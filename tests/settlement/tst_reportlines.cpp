@@ -10,7 +10,7 @@ namespace ReportLines = settlement::ReportLines;
 
 namespace {
 
-const QString kWhen = u"2026/12/12 18時00分00秒"_qs;
+const QString kWhen = u"2026/12/12 18:00:00"_qs;
 
 QStringList nineteen(QStringList captions)
 {

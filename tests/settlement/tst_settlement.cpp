@@ -208,7 +208,7 @@ void TestSettlement::settles()
         QCOMPARE(lines[24], u"小計　1234　円"_qs);
         QCOMPARE(lines[26], u"TAX　98.72　円"_qs);
         QCOMPARE(lines[28], u"合計　1332.72　円"_qs);
-        QCOMPARE(lines[30], u"2026/12/12 18時00分00秒"_qs);
+        QCOMPARE(lines[30], u"2026/12/12 18:00:00"_qs);
         for (const RecordingPrinter::Line &line : printed)
             QCOMPARE(line.points, 12.0);
     }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command on a desktop of its own, as a new user's desktop would run the program: an
+# X server (Xvfb) on a free display with the openbox window manager. Both end with the
+# command, whose exit status this script returns.
+#   scripts/with-openbox.sh COMMAND [ARG...]
+set -euo pipefail
+
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "with-openbox: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb= wm=
+cleanup() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it takes connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "with-openbox: Xvfb did not come up" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# The window manager is ready once it names itself on the root window.
+HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  kill -0 "$wm" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
+  || { echo "with-openbox: openbox did not come up" >&2; exit 1; }
+
+status=0
+"$@" || status=$?
+exit "$status"
