@@ -161,14 +161,17 @@ void Form::centreFrameOnceKnown()
 
 void Form::changeEvent(QEvent *event)
 {
-    // The screen has no minimise button, but a window manager's shortcut or window menu may
-    // minimise it anyway. With no task-bar button, and the floor board hidden behind the
-    // screen, nothing would be left to bring it back.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+    // The screen has no minimise or maximise button, but a window manager may draw them all
+    // the same, or minimise or enlarge the window through a shortcut or its window menu. With
+    // no task-bar button, and the floor board hidden behind the screen, nothing would be left
+    // to bring a minimised screen back; an enlarged one would stand its fixed controls in a
+    // corner of the desktop.
+    static constexpr Qt::WindowStates notFixed = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & notFixed)) {
         QMetaObject::invokeMethod(this, [this] {
-            if (!(windowState() & Qt::WindowMinimized) || !isVisible())
+            if (!(windowState() & notFixed) || !isVisible())
                 return;
-            setWindowState(windowState() & ~Qt::WindowMinimized);
+            setWindowState(windowState() & ~notFixed);
             raise();
             activateWindow();
         }, Qt::QueuedConnection);

@@ -34,18 +34,16 @@ void applyFixedDialogHints(QWidget *window, const Hints &hints)
     const quint32 decorations = DecorBorder | DecorTitle | (hints.closeBox ? DecorMenu : 0u);
     x11->write(id, motifHints, motifHints, {MotifFunctions | MotifDecorations, functions, decorations, 0, 0});
 
-    // Some window managers, openbox among them, draw the minimise and maximise buttons of every
-    // framed window whatever the Motif hints say, and leave them off only for a window of the
-    // toolbar type. Such a window still takes the focus when clicked, since Qt asks for it.
-    // A window manager takes the first type it knows; the dialog is there for one without
-    // toolbars.
-    const quint32 atomType = XCB_ATOM_ATOM;
-    x11->write(id, x11->atom("_NET_WM_WINDOW_TYPE"), atomType,
-               {x11->atom("_NET_WM_WINDOW_TYPE_TOOLBAR"), x11->atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+    // Openbox draws a minimise and a maximise button on every dialog whatever these hints
+    // say (it leaves them off only for toolbars, which it then keeps out of Alt+Tab, and which
+    // other window managers neither raise nor focus when they appear, so the screens stay
+    // dialogs). Its maximise does nothing to a window of fixed size, and Form shows a
+    // minimised screen again at once.
 
     // Qt adds its own states to these when it maps the window, keeping the ones found here.
     const quint32 netWmState = x11->atom("_NET_WM_STATE");
     const quint32 skipTaskbar = x11->atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const quint32 atomType = XCB_ATOM_ATOM;
     QList<quint32> states = x11->read(id, netWmState, atomType);
     states.removeAll(skipTaskbar);
     if (!hints.taskbarButton)

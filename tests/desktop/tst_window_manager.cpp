@@ -130,23 +130,19 @@ public:
         xcb_flush(m_x11.connection());
     }
 
-    // Asks the window manager to minimise the window, as its shortcut or window menu would,
-    // and waits until it has taken the request in: it takes requests in turn, so the next
-    // one, to keep the window above the others, shows when the first has been handled.
-    bool minimise() const
+    // Asks the window manager to minimise the window, or to put it on the full screen, as its
+    // shortcut or window menu would, and waits until it has taken the request in: it takes
+    // requests in turn, so the next one, to keep the window above the others, shows when the
+    // first has been handled.
+    bool minimise() const { return askAndWait("WM_CHANGE_STATE", {3}); }
+    bool fullScreen() const { return askAndWait("_NET_WM_STATE", {1, atom("_NET_WM_STATE_FULLSCREEN"), 0, 1}); }
+
+private:
+    bool askAndWait(const char *type, const QList<quint32> &data) const
     {
-        ask("WM_CHANGE_STATE", {3});
+        ask(type, data);
         ask("_NET_WM_STATE", {1, atom("_NET_WM_STATE_ABOVE"), 0, 1});
         return QTest::qWaitFor([this] { return hasAtom("_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); });
-    }
-
-    // Lets the window manager take the window in anew, as an ordinary dialog.
-    void remanageAsDialog() const
-    {
-        m_x11.write(m_id, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, {atom("_NET_WM_WINDOW_TYPE_DIALOG")});
-        xcb_unmap_window(m_x11.connection(), m_id);
-        xcb_map_window(m_x11.connection(), m_id);
-        xcb_flush(m_x11.connection());
     }
 
 private:
@@ -164,25 +160,28 @@ bool centredOn(const QRect &frame, const QRect &screen)
     return (frame.center() - screen.center()).manhattanLength() <= 1;
 }
 
-// Remembers whether a screen was ever minimised.
-class MinimisedWatch : public QObject
+// Remembers the window states a screen went through.
+class StateWatch : public QObject
 {
 public:
-    explicit MinimisedWatch(QWidget *w) { w->installEventFilter(this); }
-    bool seen = false;
+    explicit StateWatch(QWidget *w) { w->installEventFilter(this); }
+    Qt::WindowStates seen;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::WindowStateChange && (static_cast<QWidget *>(o)->windowState() & Qt::WindowMinimized))
-            seen = true;
+        if (e->type() == QEvent::WindowStateChange)
+            seen |= static_cast<QWidget *>(o)->windowState();
         return false;
     }
 };
 
+enum class Request { Minimise, FullScreen };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Screen)
+Q_DECLARE_METATYPE(Request)
 
 // The screens on a real desktop: an X server with the openbox window manager, started for
 // this test by scripts/with-openbox.sh.
@@ -193,8 +192,8 @@ private slots:
     void initTestCase();
     void fixedDialogFrames_data();
     void fixedDialogFrames();
-    void minimiseRequestLeavesScreenShown();
-    void minimisedAnywayIsShownAgain();
+    void minimisedOrEnlargedIsShownAgain_data();
+    void minimisedOrEnlargedIsShownAgain();
 };
 
 void TestWindowManager::initTestCase()
@@ -250,11 +249,14 @@ void TestWindowManager::fixedDialogFrames()
     QCOMPARE(motif[2] & (kDecorMinimise | kDecorMaximise), 0u);
     QCOMPARE(window.hasAtom("_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"), !taskbarButton);
 
-    // What the window manager offers: openbox draws a button only for what it allows.
+    // A dialog, which window managers raise and focus when it appears and which openbox's
+    // Alt+Tab reaches from any other window (a toolbar it would not).
+    QCOMPARE(window.atoms("_NET_WM_WINDOW_TYPE").value(0), window.atom("_NET_WM_WINDOW_TYPE_DIALOG"));
+
+    // What the window manager offers. Openbox allows minimising any dialog: see below.
     const QList<quint32> allowed = window.atoms("_NET_WM_ALLOWED_ACTIONS");
     QVERIFY(allowed.contains(window.atom("_NET_WM_ACTION_MOVE")));
-    for (const char *refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                                "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+    for (const char *refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
         QVERIFY2(!allowed.contains(window.atom(refused)), refused);
 
     // Centred with the frame, title bar included.
@@ -267,44 +269,43 @@ void TestWindowManager::fixedDialogFrames()
     }
 }
 
-void TestWindowManager::minimiseRequestLeavesScreenShown()
+void TestWindowManager::minimisedOrEnlargedIsShownAgain_data()
 {
-    TestEnvironment env;
-    app::App app(env.services(), [] {});
-    QVERIFY(app.start());
-    app.openOrderSheet(3);
-    Form *sheet = shownForm(QStringLiteral("Form2"));
-    QVERIFY(sheet);
-    const Window window(sheet);
-    QTRY_VERIFY(window.viewable() && window.wmState() == 1);
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<Qt::WindowState>("state");
 
-    QVERIFY(window.minimise());
-    QTRY_VERIFY(window.viewable() && window.wmState() == 1);
-    QVERIFY(!(sheet->windowState() & Qt::WindowMinimized));
-    QVERIFY(!app.floorBoard()->isVisible());
+    QTest::newRow("floor board minimised") << Screen::FloorBoard << Request::Minimise << Qt::WindowMinimized;
+    QTest::newRow("order sheet minimised") << Screen::OrderSheet << Request::Minimise << Qt::WindowMinimized;
+    QTest::newRow("order sheet on the full screen") << Screen::OrderSheet << Request::FullScreen
+                                                    << Qt::WindowFullScreen;
 }
 
-void TestWindowManager::minimisedAnywayIsShownAgain()
+void TestWindowManager::minimisedOrEnlargedIsShownAgain()
 {
+    QFETCH(Screen, screen);
+    QFETCH(Request, request);
+    QFETCH(Qt::WindowState, state);
+
     TestEnvironment env;
     app::App app(env.services(), [] {});
     QVERIFY(app.start());
-    Form *board = app.floorBoard();
-    const Window window(board);
+    Form *form = shownForm(open(app, screen));
+    QVERIFY(form);
+    const Window window(form);
     QTRY_VERIFY(window.viewable() && window.wmState() == 1);
+    QTRY_VERIFY(form->isActiveWindow());
+    QTRY_VERIFY(window.frame().isValid());
+    const QRect frame = window.frame();
+    StateWatch watch(form);
 
-    // A window manager that minimises every window it frames: openbox with the screen taken
-    // for a plain dialog.
-    window.remanageAsDialog();
-    QTRY_VERIFY(window.viewable() && window.wmState() == 1
-                && window.atoms("_NET_WM_ALLOWED_ACTIONS").contains(window.atom("_NET_WM_ACTION_MINIMIZE")));
-    MinimisedWatch watch(board);
-
-    QVERIFY(window.minimise());
-    QTRY_VERIFY(watch.seen);
+    QVERIFY(request == Request::Minimise ? window.minimise() : window.fullScreen());
+    QTRY_VERIFY(watch.seen & state); // the window manager did it
     QTRY_VERIFY(window.viewable() && window.wmState() == 1);
-    QTRY_VERIFY(!(board->windowState() & Qt::WindowMinimized));
-    QTRY_VERIFY(board->isActiveWindow());
+    QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
+    QTRY_VERIFY(form->isActiveWindow());
+    QTRY_COMPARE(window.frame(), frame);
+    QCOMPARE(app.floorBoard()->isVisible(), screen == Screen::FloorBoard);
 }
 
 QTEST_MAIN(TestWindowManager)
