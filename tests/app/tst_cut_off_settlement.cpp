@@ -131,23 +131,27 @@ private slots:
 
 void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart_data()
 {
+    QTest::addColumn<bool>("dayClosed");
     QTest::addColumn<QString>("customer");
 
-    QTest::newRow("killed after the record") << u"山田"_qs;
+    QTest::newRow("killed after the record") << false << u"山田"_qs;
+    QTest::newRow("day closed while the store could not be saved") << true << u"山田"_qs;
     // The report holds "?" for what its code page lacks: the record is found all the same.
-    QTest::newRow("a name the report cannot hold") << u"🍺山田"_qs;
+    QTest::newRow("a name the report cannot hold") << false << u"🍺山田"_qs;
 }
 
 // The store takes the mark but not the emptied table (the disk fills up, or the run is killed
 // right after the record): the bill is recorded, and its lines are still on disk.
 void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart()
 {
+    QFETCH(bool, dayClosed);
     QFETCH(QString, customer);
     Day day;
     const QByteArray record = expectedBytes("settlement/record_tax_8.ref")
                                   .replace(platform::TextFiles::encode(u"山田"_qs), platform::TextFiles::encode(customer));
     {
-        app::App app(day.services(), [] {});
+        int ended = 0;
+        app::App app(day.services(), [&] { ++ended; });
         QVERIFY(app.start());
         day.printer.onReceipt = [&] { day.blockStore(); };
         day.settleTable3(app, customer);
@@ -155,6 +159,18 @@ void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart()
         QCOMPARE(day.env.readBytes("nipou.txt"), record);
         // This run goes on with the table empty.
         QCOMPARE(store::OrderStore(*day.env.settings).lines(3), QStringList(57));
+
+        if (dayClosed) {
+            // Deleting the report now would leave the next start a marked table whose
+            // record is nowhere: it would take the bill for an open one.
+            QTest::mouseClick(app.floorBoard()->command(21), Qt::LeftButton);
+            QVERIFY(app.dailyReport());
+            QVERIFY(day.env.messages.texts().last().startsWith(
+                u"設定を保存できませんでした。日報のファイルは消さずに残します。"_qs));
+            QTest::mouseClick(app.dailyReport()->command(2), Qt::LeftButton);
+            QCOMPARE(ended, 1);
+            QVERIFY(day.env.readBytes("nipou.txt").startsWith(record));
+        }
     }
     day.unblockStore();
     QVERIFY(day.isMarked());
