@@ -17,6 +17,7 @@
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
 #include "platform/Timer.h"
+#include "store/SettlementRecovery.h"
 
 #include <QStringListModel>
 
@@ -302,6 +303,23 @@ bool Form1::prepareDataFiles()
     m_customers->setStringList(customers.lines);
     for (int k = 1; k <= kTables; ++k)
         combo(k)->setSharedList(m_customers);
+
+    // A table whose settlement a crash or a kill cut off is put right by the daily report;
+    // one that cannot be checked against it could be recorded a second time, so the day does
+    // not start on it.
+    const store::SettlementRecovery::Result recovered =
+        store::SettlementRecovery::finishCutOffSettlements(m_services.settings, m_services.files);
+    if (!recovered.error.isEmpty()) {
+        m_startUpError = failure.arg(recovered.error);
+        return false;
+    }
+    // The tables are right in memory all the same, and day close keeps the daily report while
+    // the store cannot be saved, so that the next start checks them again.
+    if (recovered.changed && !m_services.settings.save()) {
+        m_services.messages.inform(
+            QStringLiteral("精算の途中で止まったテーブルを片付けましたが、設定を保存できませんでした。\n%1")
+                .arg(m_services.settings.errorString()));
+    }
     return true;
 }
 

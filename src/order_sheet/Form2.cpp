@@ -270,7 +270,7 @@ void Form2::Form_Load()
     m_ssTab1->setFocus(Qt::OtherFocusReason);
 }
 
-void Form2::Form_Unload()
+void Form2::writeOrder()
 {
     OrderStore orders(m_services.settings);
     if (const std::optional<int> table = currentTable()) {
@@ -281,6 +281,11 @@ void Form2::Form_Unload()
         orders.setLines(*table, values);
     }
     orders.setTaxRate(m_text1->text());
+}
+
+void Form2::Form_Unload()
+{
+    writeOrder();
     if (!m_services.settings.save()) {
         // The sheet closes all the same: nothing on it can be put right from here, and the
         // file on disk keeps what it held before.

@@ -62,6 +62,9 @@ public:
     // Closes the sheet the way "Ok" does: the lines and the tax rate are saved and the floor
     // board shows again.
     void closeSheet();
+    // Writes the lines and the tax rate to the store as closing does, to be saved with its
+    // next save().
+    void writeOrder();
 
     // Handlers: every button but "精算" (whose click belongs to the settlement) and the
     // quantity labels Label21..Label39.

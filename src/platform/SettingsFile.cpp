@@ -334,6 +334,34 @@ void SettingsFile::removeSection(const QString &section)
     indexSections();
 }
 
+void SettingsFile::removeKey(const QString &section, const QString &key)
+{
+    for (const qsizetype i : m_byName.value(section)) {
+        Section &s = m_sections[i];
+        if (!s.keys.contains(key))
+            continue;
+        s.lines.removeIf([&](const Line &line) { return line.valueAt > 0 && keyOf(line) == key; });
+        indexKeys(s);
+    }
+}
+
+void SettingsFile::indexKeys(Section &section)
+{
+    section.keys.clear();
+    for (qsizetype n = 0; n < section.lines.size(); ++n) {
+        if (section.lines.at(n).valueAt <= 0)
+            continue;
+        const QString key = keyOf(section.lines.at(n));
+        if (!section.keys.contains(key))
+            section.keys.insert(key, n);
+    }
+}
+
+QString SettingsFile::keyOf(const Line &line)
+{
+    return nameFrom(QByteArrayView(line.text).first(line.valueAt - 1));
+}
+
 QString SettingsFile::readValue(QStringView written)
 {
     if (!written.contains(u'\\') && !written.startsWith(u'"') && !written.startsWith(u"@@"))

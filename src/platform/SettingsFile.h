@@ -45,6 +45,8 @@ public:
     void setValue(const QString &section, const QString &key, const QString &value);
     // Every line from each of the section's headers up to the next header goes.
     void removeSection(const QString &section);
+    // Every line of the key in the section goes; the section stays, even when left empty.
+    void removeKey(const QString &section, const QString &key);
 
 private:
     // The escape: what a value as it stands in a line means, and what to write for a value.
@@ -74,6 +76,10 @@ private:
     std::optional<Place> find(const QString &section, const QString &key) const;
     QString valueAt(Place place) const;
     void indexSections();
+    // The first line of each key, after lines were taken out.
+    static void indexKeys(Section &section);
+    // The key of a line that has one.
+    static QString keyOf(const Line &line);
     Section &sectionToWrite(const QString &name);
     void endLastLine();
 

@@ -43,10 +43,20 @@ void SettingsStore::deleteSection(const QString &section)
     apply(m_file, m_unsaved.last());
 }
 
+void SettingsStore::deleteKey(const QString &section, const QString &key)
+{
+    if (key.isEmpty())
+        return; // no key has an empty name; a change without a key is a section's deletion
+    m_unsaved.append({section, key, QString(), true});
+    apply(m_file, m_unsaved.last());
+}
+
 void SettingsStore::apply(SettingsFile &file, const Change &change)
 {
-    if (change.removal)
+    if (change.removal && change.key.isEmpty())
         file.removeSection(change.section);
+    else if (change.removal)
+        file.removeKey(change.section, change.key);
     else
         file.setValue(change.section, change.key, change.value);
 }

@@ -31,6 +31,7 @@ public:
     // Creates a missing section or key; writing "" stores an empty value.
     void write(const QString &section, const QString &key, const QString &value);
     void deleteSection(const QString &section);
+    void deleteKey(const QString &section, const QString &key);
 
     // Puts every change since the last successful save on disk: the file as it is on disk
     // now, with those changes made, replaces it in one step, synced. False when that could
@@ -57,7 +58,7 @@ private:
         QString section;
         QString key;
         QString value;
-        bool removal = false;
+        bool removal = false; // of the key, or of the whole section when there is no key
     };
     static void apply(SettingsFile &file, const Change &change);
     // The file on disk and whether it is there; false when it is there but cannot be read.

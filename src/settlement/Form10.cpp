@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
 #include "settlement/PrintFailure.h"
 #include "settlement/ReportLines.h"
@@ -105,6 +106,15 @@ void Form10::Form_Load()
         m_keepReport = true;
         m_services.messages.inform(
             QStringLiteral("日報を読み込めませんでした。日報のファイルは消さずに残します。\n%1").arg(read.error));
+    }
+    // What the store could not save may be a table still marked as being settled on disk:
+    // the next start empties it only if its record is still in the report, and would
+    // otherwise take the settled bill for an open one.
+    if (!m_services.settings.save()) {
+        m_keepReport = true;
+        m_services.messages.inform(
+            QStringLiteral("設定を保存できませんでした。日報のファイルは消さずに残します。\n%1")
+                .arg(m_services.settings.errorString()));
     }
 }
 

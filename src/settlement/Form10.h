@@ -53,6 +53,7 @@ private:
     platform::CommandButton *m_command2 = nullptr;
     // Set when the report could not be read in full, or the day totals not written to it:
     // day close must not delete what nobody has seen, nor a day's records without its totals.
+    // Set too when the settings store cannot be saved: see Form_Load.
     bool m_keepReport = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/Printer.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
 #include "settlement/PrintFailure.h"
@@ -110,19 +111,46 @@ void Settlement::Command141_Click()
 
     if (messages.ask(QStringLiteral("精算処理をしますか？"), QStringLiteral("精算処理確認")) != Answer::Ok)
         return;
-    // Without its receipt the bill stays open, as after Cancel: the printer can be put right
-    // and the bill settled again, with or without a receipt.
-    if (messages.ask(QStringLiteral("プリントしますか？"), QStringLiteral("印刷確認")) == Answer::Ok) {
-        if (const platform::Printer::Result printed = printReceipt(*sheet, figures); !printed) {
-            messages.inform(printFailureMessage(printed));
+    const bool wantsReceipt = messages.ask(QStringLiteral("プリントしますか？"), QStringLiteral("印刷確認")) == Answer::Ok;
+
+    // The table is marked with its record, on disk with the lines being settled, before the
+    // record is written: a run cut off from here to the emptied table is put right at the
+    // next start, by whether the record reached the daily report. A store that cannot take
+    // the mark could not take the emptied table either: the bill stays open, with nothing
+    // printed or recorded.
+    const QString when = now();
+    const QStringList record = ReportLines::settlementRecord(sheet->customerName()->caption(), figures, when);
+    const std::optional<int> table = OrderStore::tableOf(floor->currentTable()->caption());
+    OrderStore orders(m_services.settings);
+    if (table) {
+        sheet->writeOrder();
+        orders.markSettling(*table, record);
+        if (!m_services.settings.save()) {
+            orders.unmarkSettling(*table);
+            messages.inform(
+                QStringLiteral("設定を保存できなかったため、精算を中止しました。\n%1").arg(m_services.settings.errorString()));
             return;
         }
     }
-    // On disk before anything is added or emptied: a bill is recorded, or it stays open.
-    const QStringList record = ReportLines::settlementRecord(sheet->customerName()->caption(), figures, now());
+    // Without its receipt or its record the bill stays open, as after Cancel: the fault can
+    // be put right and the bill settled again. A mark left on disk by a failed save here
+    // names a record that is not in the report, which the next start takes as open too.
+    const auto giveUp = [&](const QString &message) {
+        if (table) {
+            orders.unmarkSettling(*table);
+            m_services.settings.save();
+        }
+        messages.inform(message);
+    };
+    if (wantsReceipt) {
+        if (const platform::Printer::Result printed = printReceipt(*sheet, figures, when); !printed) {
+            giveUp(printFailureMessage(printed));
+            return;
+        }
+    }
     if (const platform::TextFiles::Result recorded = m_services.files.appendLines(store::dailyReport(), record);
         !recorded) {
-        messages.inform(QStringLiteral("日報に書き込めなかったため、精算を中止しました。\n%1").arg(recorded.error));
+        giveUp(QStringLiteral("日報に書き込めなかったため、精算を中止しました。\n%1").arg(recorded.error));
         return;
     }
 
@@ -133,24 +161,25 @@ void Settlement::Command141_Click()
     for (int n = 2; n <= 1 + OrderStore::kValues; ++n)
         sheet->label(n)->setCaption(QString());
 
-    if (const std::optional<int> table = OrderStore::tableOf(floor->currentTable()->caption())) {
+    if (table) {
         floor->combo(*table)->setText(QString());
-        OrderStore(m_services.settings).forget(*table);
+        orders.forget(*table);
     }
-    // Closing saves the emptied lines and the tax rate, with the deletion above, in one go,
-    // and shows the floor board.
+    // Closing saves the emptied lines and the tax rate, with the deletion above and so the
+    // mark's, in one go, and shows the floor board.
     sheet->closeSheet();
     floor->showForm();
 }
 
-platform::Printer::Result Settlement::printReceipt(const Form2 &sheet, const ReportLines::Figures &figures)
+platform::Printer::Result Settlement::printReceipt(const Form2 &sheet, const ReportLines::Figures &figures,
+                                                  const QString &when)
 {
     QStringList items, quantities;
     for (int i = 1; i <= Form2::kLines; ++i) {
         items << sheet.itemLabel(i)->caption();
         quantities << sheet.quantityLabel(i)->caption();
     }
-    const QStringList receipt = ReportLines::receipt(sheet.customerName()->caption(), items, quantities, figures, now());
+    const QStringList receipt = ReportLines::receipt(sheet.customerName()->caption(), items, quantities, figures, when);
     return m_services.printer.printDocument(receipt, kReceiptPoints);
 }
 

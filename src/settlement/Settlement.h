@@ -26,7 +26,8 @@ public:
 
 private:
     // Accepted by the printer is enough: nothing is deleted on the strength of a receipt.
-    platform::Printer::Result printReceipt(const order_sheet::Form2 &sheet, const ReportLines::Figures &figures);
+    platform::Printer::Result printReceipt(const order_sheet::Form2 &sheet, const ReportLines::Figures &figures,
+                                          const QString &when);
     // The present date and time as receipts and records show it.
     QString now() const;
 

@@ -25,6 +25,12 @@ const QString &taxRateKey()
     return k;
 }
 
+const QString &settlingKey()
+{
+    static const QString k = QStringLiteral("settling");
+    return k;
+}
+
 } // namespace
 
 std::optional<int> OrderStore::tableOf(const QString &currentTable)
@@ -60,6 +66,22 @@ void OrderStore::setLines(int table, const QStringList &values)
 void OrderStore::forget(int table)
 {
     m_store.deleteSection(tableSection(table));
+}
+
+void OrderStore::markSettling(int table, const QStringList &record)
+{
+    m_store.write(tableSection(table), settlingKey(), record.join(u'\n'));
+}
+
+QStringList OrderStore::settlingRecord(int table) const
+{
+    const QString record = m_store.read(tableSection(table), settlingKey());
+    return record.isEmpty() ? QStringList() : record.split(u'\n');
+}
+
+void OrderStore::unmarkSettling(int table)
+{
+    m_store.deleteKey(tableSection(table), settlingKey());
 }
 
 QString OrderStore::taxRate() const

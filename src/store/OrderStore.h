@@ -15,6 +15,14 @@ namespace store {
 // 19 unit prices), and the one tax rate for all tables under "save1"/"myd81". Every value
 // is text, kept exactly as it stood on the sheet. Like every write, changes reach the disk
 // with the store's next save().
+//
+// While a bill is being settled, its table's section also holds the key "settling": the
+// settlement record that goes to the daily report, its lines joined by line breaks. The
+// settlement saves this mark, with the lines it settles, before it appends the record, and
+// emptying the table takes the mark away with the section. A table found marked at start-up
+// was therefore cut off between the two (a crash, a kill, a store that took the mark but not
+// the emptied table), and whether its record is in the daily report tells whether the bill
+// was settled: see SettlementRecovery. The order sheet neither reads nor writes the key.
 class OrderStore
 {
 public:
@@ -35,8 +43,14 @@ public:
     QStringList lines(int table) const;
     // Writes all 57, empty ones too; nothing is cleared first.
     void setLines(int table, const QStringList &values);
-    // Drops the table's whole section: the table reads as 19 free lines again.
+    // Drops the table's whole section, mark included: the table reads as 19 free lines again.
     void forget(int table);
+
+    // The mark of a bill being settled, with the record that its settlement appends.
+    void markSettling(int table, const QStringList &record);
+    // The record of the mark; empty when the table is not marked.
+    QStringList settlingRecord(int table) const;
+    void unmarkSettling(int table);
 
     QString taxRate() const;
     void setTaxRate(const QString &rate);

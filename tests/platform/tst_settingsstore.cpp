@@ -19,6 +19,7 @@ private slots:
     void savedValuesSurviveARestart();
     void emptyValueIsStoredNotDeleted();
     void deleteSectionRemovesOnlyThatSection();
+    void deleteKeyRemovesEveryLineOfThatKey();
     void unwritableStoreReportsFailure();
     void failedSaveIsRetriedOnceTheStoreRecovers();
     void handWrittenFilesReadAsMeant_data();
@@ -97,6 +98,25 @@ void TestSettingsStore::deleteSectionRemovesOnlyThatSection()
     auto restarted = env.freshStore();
     QCOMPARE(restarted->read("save43", "myd1"), "");
     QCOMPARE(restarted->read("save44", "myd1"), "b");
+}
+
+void TestSettingsStore::deleteKeyRemovesEveryLineOfThatKey()
+{
+    TestEnvironment env;
+    writeFile(*env.settings, "[save43]\nmyd1=a\nsettling=x\n; note\n[save44]\nsettling=y\n[save43]\nsettling=z\nmyd2=b\n");
+    env.settings->deleteKey("save43", "settling");
+    env.settings->deleteKey("save43", "myd99"); // not there: nothing happens
+    QCOMPARE(env.settings->read("save43", "settling"), "");
+    QVERIFY(env.settings->save());
+    const QByteArray after("[save43]\nmyd1=a\n; note\n[save44]\nsettling=y\n[save43]\nmyd2=b\n");
+    QCOMPARE(fileBytes(*env.settings), after);
+
+    // A key written and deleted again before the save leaves the file as it was.
+    env.settings->write("save43", "settling", "x");
+    env.settings->deleteKey("save43", "settling");
+    QVERIFY(env.settings->save());
+    QCOMPARE(fileBytes(*env.settings), after);
+    QCOMPARE(env.freshStore()->read("save43", "myd2"), "b");
 }
 
 void TestSettingsStore::unwritableStoreReportsFailure()

@@ -6,6 +6,7 @@
 #include "platform/Label.h"
 #include "platform/TextBox.h"
 #include "settlement/Settlement.h"
+#include "store/OrderStore.h"
 #include "support/FloorBoardFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/ExpectedFiles.h"
@@ -98,7 +99,15 @@ struct OpenTable
         QCOMPARE(env.readBytes("nipou.txt"), QByteArray());
         QCOMPARE(dayTotals(), QStringList({"", "", ""}));
         QCOMPARE(floor->combo(table)->text(), sheet->customerName()->caption());
-        QCOMPARE(env.freshStore()->read(section(), "myd99"), "kept");
+        const std::unique_ptr<platform::SettingsStore> stored = env.freshStore();
+        QCOMPARE(stored->read(section(), "myd99"), "kept");
+        QVERIFY(isUnmarked(*stored));
+    }
+
+    // Not marked as being settled: nothing for the next start to put right.
+    bool isUnmarked(platform::SettingsStore &store) const
+    {
+        return store::OrderStore(store).settlingRecord(table).isEmpty();
     }
 
     QString section() const { return QStringLiteral("save%1").arg(40 + table); }
@@ -224,60 +233,73 @@ void TestSettlement::settles()
     // The section was deleted, then written again empty by the closing sheet.
     const std::unique_ptr<platform::SettingsStore> store = t.env.freshStore();
     QCOMPARE(store->read(t.section(), "myd99"), "");
+    QVERIFY(t.isUnmarked(*store));
     for (int n = 1; n <= 57; ++n)
         QCOMPARE(store->read(t.section(), QStringLiteral("myd%1").arg(n)), "");
     QCOMPARE(store->read("save1", "myd81"), "8");
 }
 
+// What cannot be written in place of its file: a folder of the same name, which stops root too.
+enum class Blocked { Nothing, Report, Store };
+
 void TestSettlement::failureLeavesTheBillOpen_data()
 {
     QTest::addColumn<RecordingPrinter::Fault>("fault");
-    QTest::addColumn<bool>("reportUnwritable");
+    QTest::addColumn<Blocked>("blocked");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("receipts"); // printed before the fault stopped the settlement
 
-    QTest::newRow("no printer") << RecordingPrinter::Fault::NoPrinter << false << kPrintFailure;
-    QTest::newRow("print job fails") << RecordingPrinter::Fault::JobFails << false << kPrintFailure;
-    QTest::newRow("daily report cannot be written") << RecordingPrinter::Fault::None << true
-                                                    << u"日報に書き込めなかったため、精算を中止しました。"_qs;
+    QTest::newRow("no printer") << RecordingPrinter::Fault::NoPrinter << Blocked::Nothing << kPrintFailure << 0;
+    QTest::newRow("print job fails") << RecordingPrinter::Fault::JobFails << Blocked::Nothing << kPrintFailure << 0;
+    QTest::newRow("daily report cannot be written")
+        << RecordingPrinter::Fault::None << Blocked::Report << u"日報に書き込めなかったため、精算を中止しました。"_qs << 1;
+    // Found before anything is printed or recorded: the store could not take the emptied
+    // table either, and its lines would come back to be settled a second time.
+    QTest::newRow("settings cannot be written")
+        << RecordingPrinter::Fault::None << Blocked::Store << u"設定を保存できなかったため、精算を中止しました。"_qs << 0;
 }
 
 // The bill stays open, untouched, and can be settled once the fault is put right, or without
-// a receipt.
+// a receipt: it is recorded once.
 void TestSettlement::failureLeavesTheBillOpen()
 {
     QFETCH(RecordingPrinter::Fault, fault);
-    QFETCH(bool, reportUnwritable);
+    QFETCH(Blocked, blocked);
     QFETCH(QString, message);
+    QFETCH(int, receipts);
     OpenTable t;
     t.fill({{u"生ビール"_qs, "1", "1234"}}, "8");
     const QStringList before = t.lineTexts();
     t.env.printer.setFault(fault);
-    if (reportUnwritable) {
-        QVERIFY(QFile::remove(t.env.dataPath("nipou.txt")));
-        QVERIFY(t.env.dataDir().mkdir("nipou.txt"));
+    const QString path = blocked == Blocked::Store ? t.env.settings->fileName() : t.env.dataPath("nipou.txt");
+    if (blocked != Blocked::Nothing) {
+        QVERIFY(QFile::rename(path, path + ".kept"));
+        QVERIFY(QDir().mkdir(path));
     }
 
     t.settle({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
 
     QCOMPARE(t.env.messages.shown().size(), 3);
-    QVERIFY2(t.env.messages.texts().last().startsWith(message), qPrintable(t.env.messages.texts().last()));
+    const QString shown = t.env.messages.texts().last();
+    QVERIFY2(shown.startsWith(message), qPrintable(shown));
+    if (blocked == Blocked::Store)
+        QVERIFY2(shown.contains(t.env.settings->fileName()), qPrintable(shown)); // the store's own reason
     QCOMPARE(t.figures(), (QStringList{"1234", "1332.72", "98.72"}));
-    if (reportUnwritable) {
-        QCOMPARE(t.env.printer.documents().size(), 1); // the receipt went out; the bill is not closed
-        QVERIFY(QFileInfo(t.env.dataPath("nipou.txt")).isDir());
-        QVERIFY(t.env.dataDir().rmdir("nipou.txt"));
-        t.env.writeBytes("nipou.txt", QByteArray());
-        t.env.printer = RecordingPrinter();
+    QCOMPARE(t.env.printer.documents().size(), receipts);
+    if (blocked != Blocked::Nothing) {
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(QFile::rename(path + ".kept", path));
     }
+    t.env.printer = RecordingPrinter();
     t.verifyNothingSettled(before);
 
-    t.env.printer.setFault(RecordingPrinter::Fault::None);
     t.env.messages.clear();
     t.settle({MessageBox::Answer::Ok, MessageBox::Answer::Cancel});
     QCOMPARE(t.env.messages.shown().size(), 2);
     QCOMPARE(t.env.readBytes("nipou.txt"), expectedBytes("settlement/record_tax_8.ref"));
     QCOMPARE(t.dayTotals(), (QStringList{"1234", "98.72", "1332.72"}));
     QTRY_VERIFY(t.sheet.isNull());
+    QVERIFY(t.isUnmarked(*t.env.freshStore()));
 }
 
 void TestSettlement::figuresBeyondRange_data()

@@ -1,0 +1,61 @@
+#include "store/SettlementRecovery.h"
+
+#include "platform/TextFiles.h"
+#include "store/DataFiles.h"
+#include "store/OrderStore.h"
+
+#include <algorithm>
+
+namespace store::SettlementRecovery {
+
+namespace {
+
+// Lines compared as the file holds them: a character that its code page lacks counts as
+// what was written for it.
+QStringList asWritten(const QStringList &lines)
+{
+    QStringList written;
+    written.reserve(lines.size());
+    for (const QString &line : lines)
+        written << platform::TextFiles::decode(platform::TextFiles::encode(line));
+    return written;
+}
+
+// Whether the record's lines stand one after another in the report.
+bool isRecorded(const QStringList &report, const QStringList &record)
+{
+    const QStringList wanted = asWritten(record);
+    return std::search(report.cbegin(), report.cend(), wanted.cbegin(), wanted.cend()) != report.cend();
+}
+
+} // namespace
+
+Result finishCutOffSettlements(platform::SettingsStore &settings, const platform::TextFiles &files)
+{
+    OrderStore orders(settings);
+    QList<int> marked;
+    for (int table = 1; table <= OrderStore::kTables; ++table) {
+        if (!orders.settlingRecord(table).isEmpty())
+            marked << table;
+    }
+    if (marked.isEmpty())
+        return {};
+
+    const platform::TextFiles::Lines report = files.readAll(dailyReport());
+    if (!report.ok)
+        return {false, report.error};
+    const QStringList written = asWritten(report.lines);
+    for (const int table : marked) {
+        if (isRecorded(written, orders.settlingRecord(table))) {
+            // As a finished settlement leaves it: the section dropped, then every line
+            // written again, empty.
+            orders.forget(table);
+            orders.setLines(table, QStringList());
+        } else {
+            orders.unmarkSettling(table);
+        }
+    }
+    return {true, {}};
+}
+
+} // namespace store::SettlementRecovery

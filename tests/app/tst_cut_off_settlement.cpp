@@ -1,0 +1,233 @@
+#include "app/App.h"
+#include "floor/Form1.h"
+#include "order_sheet/Form2.h"
+#include "platform/Application.h"
+#include "platform/CommandButton.h"
+#include "platform/Label.h"
+#include "settlement/Form10.h"
+#include "store/MenuCatalogue.h"
+#include "store/OrderStore.h"
+#include "support/AppRoad.h"
+#include "support/ExpectedFiles.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+#include <functional>
+
+using order_sheet::Form2;
+using platform::MessageBox;
+
+namespace {
+
+// The receipt goes out after the table is marked as being settled and before the bill is
+// recorded: the moment at which the test stands in for a kill or a failing disk.
+class ReceiptMoment final : public platform::Printer
+{
+public:
+    std::function<void()> onReceipt;
+
+    void setFontSize(double) override {}
+    Result printLine(const QString &) override { return {true, {}}; }
+    Result endDocument() override
+    {
+        onReceipt();
+        return {true, {}};
+    }
+    Result waitUntilPrinted() override { return {true, {}}; }
+};
+
+// Table 3's bill of one beer at 8 %, as the settlement reference files record it.
+struct Day
+{
+    Day()
+    {
+        store::MenuCatalogue(*env.settings).setItem(1, 1, u"生ビール"_qs, "1234");
+        env.settings->write("save1", "myd81", "8");
+        if (!env.settings->save())
+            qWarning("settings not saved");
+    }
+
+    platform::Services services() { return {*env.settings, *env.files, env.messages, env.clock, printer}; }
+
+    // Orders the beer at table 3 and settles it with a receipt; the sheet has closed.
+    void settleTable3(app::App &app, const QString &customer = u"山田"_qs)
+    {
+        Form2 *sheet = app_road::openTable(app, 3, customer);
+        QVERIFY(sheet);
+        app_road::pressMenuButton(sheet, 0, 1);
+        env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
+        QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
+        QTRY_VERIFY(!app.orderSheet());
+    }
+
+    // The program started anew on what the disk holds.
+    std::unique_ptr<app::App> restart()
+    {
+        env.settings = env.freshStore();
+        env.files = std::make_unique<platform::TextFiles>(env.dataDir());
+        env.messages.clear();
+        auto app = std::make_unique<app::App>(services(), [] {});
+        if (!app->start())
+            qWarning("no start");
+        return app;
+    }
+
+    QStringList storedLines() const { return store::OrderStore(*env.freshStore()).lines(3); }
+    bool isMarked() const { return !store::OrderStore(*env.freshStore()).settlingRecord(3).isEmpty(); }
+
+    QByteArray storeBytes() const
+    {
+        QFile file(env.settings->fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A folder in place of the store's file: it can be neither read nor written, by root too.
+    void blockStore() const
+    {
+        const QString file = env.settings->fileName();
+        if (!QFile::rename(file, file + ".kept") || !QDir().mkdir(file))
+            qWarning("store not blocked");
+    }
+    void unblockStore() const
+    {
+        const QString file = env.settings->fileName();
+        if (!QDir().rmdir(file) || !QFile::rename(file + ".kept", file))
+            qWarning("store not unblocked");
+    }
+
+    TestEnvironment env;
+    ReceiptMoment printer;
+};
+
+QStringList lines(const Form2 *sheet)
+{
+    QStringList texts;
+    for (int n = 2; n <= 58; ++n)
+        texts << sheet->label(n)->caption();
+    return texts;
+}
+
+const QStringList kBeerLines = [] {
+    QStringList texts(57);
+    texts[0] = u"生ビール"_qs;
+    texts[19] = "1";
+    texts[38] = "1234";
+    return texts;
+}();
+
+} // namespace
+
+// A run cut off inside a settlement, at the next start: a bill is recorded in the daily
+// report at most once, and none is lost.
+class TestCutOffSettlement : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::prepareApplication(); }
+    void recordedBillIsEmptiedAtTheNextStart_data();
+    void recordedBillIsEmptiedAtTheNextStart();
+    void unrecordedBillStaysOpen();
+};
+
+void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("dayClosed");
+    QTest::addColumn<QString>("customer");
+
+    QTest::newRow("killed after the record") << false << u"山田"_qs;
+    QTest::newRow("day closed while the store could not be saved") << true << u"山田"_qs;
+    // The report holds "?" for what its code page lacks: the record is found all the same.
+    QTest::newRow("a name the report cannot hold") << false << u"🍺山田"_qs;
+}
+
+// The store takes the mark but not the emptied table (the disk fills up, or the run is killed
+// right after the record): the bill is recorded, and its lines are still on disk.
+void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart()
+{
+    QFETCH(bool, dayClosed);
+    QFETCH(QString, customer);
+    Day day;
+    const QByteArray record = expectedBytes("settlement/record_tax_8.ref")
+                                  .replace(platform::TextFiles::encode(u"山田"_qs), platform::TextFiles::encode(customer));
+    {
+        int ended = 0;
+        app::App app(day.services(), [&] { ++ended; });
+        QVERIFY(app.start());
+        day.printer.onReceipt = [&] { day.blockStore(); };
+        day.settleTable3(app, customer);
+        QVERIFY(day.env.messages.texts().last().startsWith(u"注文を保存できませんでした。"_qs));
+        QCOMPARE(day.env.readBytes("nipou.txt"), record);
+        // This run goes on with the table empty.
+        QCOMPARE(store::OrderStore(*day.env.settings).lines(3), QStringList(57));
+
+        if (dayClosed) {
+            // Deleting the report now would leave the next start a marked table whose
+            // record is nowhere: it would take the bill for an open one.
+            QTest::mouseClick(app.floorBoard()->command(21), Qt::LeftButton);
+            QVERIFY(app.dailyReport());
+            QVERIFY(day.env.messages.texts().last().startsWith(
+                u"設定を保存できませんでした。日報のファイルは消さずに残します。"_qs));
+            QTest::mouseClick(app.dailyReport()->command(2), Qt::LeftButton);
+            QCOMPARE(ended, 1);
+            QVERIFY(day.env.readBytes("nipou.txt").startsWith(record));
+        }
+    }
+    day.unblockStore();
+    QVERIFY(day.isMarked());
+    QCOMPARE(day.storedLines(), kBeerLines);
+    const QByteArray report = day.env.readBytes("nipou.txt");
+
+    const std::unique_ptr<app::App> app = day.restart();
+    QVERIFY(day.env.messages.texts().isEmpty());
+    QVERIFY(!day.isMarked());
+    QCOMPARE(day.storedLines(), QStringList(57));
+    Form2 *sheet = app_road::openTable(*app, 3, QString());
+    QVERIFY(sheet);
+    QCOMPARE(lines(sheet), QStringList(57));
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(!app->orderSheet());
+    QCOMPARE(day.env.readBytes("nipou.txt"), report);
+    QCOMPARE(report.count(record), 1);
+}
+
+// Killed after the mark and before the record: the bill is still open at the next start,
+// with all its lines, and is recorded once when it is settled.
+void TestCutOffSettlement::unrecordedBillStaysOpen()
+{
+    Day day;
+    QByteArray storeAtReceipt, reportAtReceipt;
+    {
+        app::App app(day.services(), [] {});
+        QVERIFY(app.start());
+        day.printer.onReceipt = [&] {
+            storeAtReceipt = day.storeBytes();
+            reportAtReceipt = day.env.readBytes("nipou.txt");
+        };
+        day.settleTable3(app);
+    }
+    // What a kill at that moment leaves on disk.
+    day.env.writeBytes("nipou.txt", reportAtReceipt);
+    QFile store(day.env.settings->fileName());
+    QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    store.write(storeAtReceipt);
+    store.close();
+    QVERIFY(day.isMarked());
+    QCOMPARE(reportAtReceipt, QByteArray());
+
+    const std::unique_ptr<app::App> app = day.restart();
+    QVERIFY(!day.isMarked());
+    QCOMPARE(day.storedLines(), kBeerLines);
+    Form2 *sheet = app_road::openTable(*app, 3, u"山田"_qs);
+    QVERIFY(sheet);
+    QCOMPARE(lines(sheet), kBeerLines);
+    day.printer.onReceipt = [] {};
+    day.env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
+    QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
+    QTRY_VERIFY(!app->orderSheet());
+    QCOMPARE(day.env.readBytes("nipou.txt"), expectedBytes("settlement/record_tax_8.ref"));
+    QVERIFY(!day.isMarked());
+    QCOMPARE(day.storedLines(), QStringList(57));
+}
+
+QTEST_MAIN(TestCutOffSettlement)
+#include "tst_cut_off_settlement.moc"
