@@ -274,11 +274,13 @@ void TestWindowManager::minimisedOrEnlargedIsShownAgain_data()
     QTest::addColumn<Screen>("screen");
     QTest::addColumn<Request>("request");
     QTest::addColumn<Qt::WindowState>("state");
+    // Openbox may place a window that comes back from its icon anew, wherever it has room.
+    QTest::addColumn<bool>("placeKept");
 
-    QTest::newRow("floor board minimised") << Screen::FloorBoard << Request::Minimise << Qt::WindowMinimized;
-    QTest::newRow("order sheet minimised") << Screen::OrderSheet << Request::Minimise << Qt::WindowMinimized;
+    QTest::newRow("floor board minimised") << Screen::FloorBoard << Request::Minimise << Qt::WindowMinimized << false;
+    QTest::newRow("order sheet minimised") << Screen::OrderSheet << Request::Minimise << Qt::WindowMinimized << false;
     QTest::newRow("order sheet on the full screen") << Screen::OrderSheet << Request::FullScreen
-                                                    << Qt::WindowFullScreen;
+                                                    << Qt::WindowFullScreen << true;
 }
 
 void TestWindowManager::minimisedOrEnlargedIsShownAgain()
@@ -286,6 +288,7 @@ void TestWindowManager::minimisedOrEnlargedIsShownAgain()
     QFETCH(Screen, screen);
     QFETCH(Request, request);
     QFETCH(Qt::WindowState, state);
+    QFETCH(bool, placeKept);
 
     TestEnvironment env;
     app::App app(env.services(), [] {});
@@ -304,7 +307,10 @@ void TestWindowManager::minimisedOrEnlargedIsShownAgain()
     QTRY_VERIFY(window.viewable() && window.wmState() == 1);
     QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
     QTRY_VERIFY(form->isActiveWindow());
-    QTRY_COMPARE(window.frame(), frame);
+    if (placeKept)
+        QTRY_COMPARE(window.frame(), frame);
+    QTRY_COMPARE(window.frame().size(), frame.size());
+    QVERIFY(form->screen()->geometry().contains(window.frame()));
     QCOMPARE(app.floorBoard()->isVisible(), screen == Screen::FloorBoard);
 }
 
