@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 #include "platform/Services.h"
 
 #include <QPointer>
@@ -30,7 +29,6 @@ public:
     ~Form6() override;
 
     platform::ComboBox *combo1() const { return m_combo1; }
-    platform::CommandButton *command(int n) const;
 
     void Command1_Click(); // 出勤
     void Command2_Click(); // 退勤
@@ -50,7 +48,6 @@ private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_floorBoard;
     platform::ComboBox *m_combo1 = nullptr;
-    platform::Numbered<platform::CommandButton, 3> m_commands;
     QStringListModel *m_staff = nullptr;
 };
 

@@ -56,11 +56,9 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
     setBackColor(bgr(colours::grey));
 
     for (const Place &p : kLabels) {
-        auto *label = new platform::Label(QStringLiteral("Label%1").arg(p.n), this);
+        platform::Label *label = addLabel(p.n, twipsRect(p.left, p.top, p.width, p.height));
         label->setCaption(QString::fromUtf16(p.caption));
-        label->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
         label->setBackColor(bgr(colours::lightPink));
-        m_labels.put(p.n, label);
     }
     label(3)->setBordered(true);
     label(3)->setWordWrap(true);
@@ -68,8 +66,7 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
     const auto makeSide = [this](int n, QString file, int maxLength, QRect boxPlace, QRect listPlace) {
         Side side;
         side.file = std::move(file);
-        side.box = new platform::TextBox(QStringLiteral("Text%1").arg(n), this);
-        side.box->setGeometry(boxPlace);
+        side.box = addText(n, boxPlace);
         side.box->setMaxLength(maxLength);
         // Names are typed in Japanese; Qt has no hint that switches an input method on, so
         // the boxes keep the default and leave it to the user's input method.
@@ -83,40 +80,19 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
                            twipsRect(2340, 420, 3615, 315), twipsRect(2340, 1320, 3615, 3480));
 
     for (const Place &p : kCommands) {
-        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(p.n),
-                                                   QString::fromUtf16(p.caption), this);
-        button->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
-        const int n = p.n;
-        connect(button, &QPushButton::clicked, this, [this, n] { Command_Click(n); });
-        m_commands.put(p.n, button);
+        platform::CommandButton *button =
+            addCommand(p.n, QString::fromUtf16(p.caption), twipsRect(p.left, p.top, p.width, p.height));
+        connect(button, &QPushButton::clicked, this, [this, n = p.n] { Command_Click(n); });
     }
     setDefaultButton(command(3));
 
-    const QList<QWidget *> order{text(1), text(2),    list(1),    command(1), list(2),
-                                 command(2), command(3), command(4), command(5)};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabOrder({text(1), text(2), list(1), command(1), list(2), command(2), command(3), command(4), command(5)});
     text(1)->setFocus();
-}
-
-platform::TextBox *Form7::text(int n) const
-{
-    return n == 1 ? m_staff.box : n == 2 ? m_customers.box : nullptr;
 }
 
 platform::ListBox *Form7::list(int n) const
 {
     return n == 1 ? m_staff.list : n == 2 ? m_customers.list : nullptr;
-}
-
-platform::CommandButton *Form7::command(int n) const
-{
-    return m_commands[n];
-}
-
-platform::Label *Form7::label(int n) const
-{
-    return m_labels[n];
 }
 
 void Form7::Form_Load()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -27,11 +26,8 @@ public:
 
     Form7(platform::Services services, RegistrationNavigator &navigator);
 
-    // Text1, Text2; List1, List2; Command1..Command5; Label1..Label3.
-    platform::TextBox *text(int n) const;
+    // List1, List2, beside Text1, Text2, Command1..Command5 and Label1..Label3.
     platform::ListBox *list(int n) const;
-    platform::CommandButton *command(int n) const;
-    platform::Label *label(int n) const;
 
     // Command1 and Command2 register, Command4 and Command5 delete, Command3 is "OK(Enter)".
     void Command_Click(int n);
@@ -56,8 +52,6 @@ private:
     RegistrationNavigator &m_navigator;
     Side m_staff;
     Side m_customers;
-    platform::Numbered<platform::CommandButton, 5> m_commands;
-    platform::Numbered<platform::Label, 3> m_labels;
 };
 
 } // namespace registration

@@ -33,26 +33,20 @@ Form8::Form8(RegistrationNavigator &navigator)
     setCaption(QStringLiteral("登録フォーム目次"));
     setBackColor(platform::bgr(platform::colours::grey));
 
+    QList<QWidget *> order;
     for (int n = 1; n <= 6; ++n) {
         const Button &b = kButtons[n - 1];
-        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(n),
-                                                   QString::fromUtf16(b.caption), this);
-        button->setGeometry(twipsRect(b.left, b.top, 1155, 495));
-        m_commands.put(n, button);
+        platform::CommandButton *button =
+            addCommand(n, QString::fromUtf16(b.caption), twipsRect(b.left, b.top, 1155, 495));
         if (n <= 5)
             connect(button, &QPushButton::clicked, this, [this, n] { Command_Click(n); });
-        if (n > 1)
-            setTabOrder(m_commands[n - 1], button);
+        order << button;
     }
+    setTabOrder(order);
     setDefaultButton(command(5));
     // Enter does what the caption "(Enter)" says: with the focus on the first button it
     // would open the drink menu instead.
     command(5)->setFocus();
-}
-
-platform::CommandButton *Form8::command(int n) const
-{
-    return m_commands[n];
 }
 
 void Form8::Command_Click(int n)

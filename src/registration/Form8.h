@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 
 namespace platform {
 class CommandButton;
@@ -19,15 +18,11 @@ class Form8 : public platform::Form
 public:
     explicit Form8(RegistrationNavigator &navigator);
 
-    // Command1..Command6.
-    platform::CommandButton *command(int n) const;
-
     // Command1-Command5; Command6 has no handler.
     void Command_Click(int n);
 
 private:
     RegistrationNavigator &m_navigator;
-    platform::Numbered<platform::CommandButton, 6> m_commands;
 };
 
 } // namespace registration

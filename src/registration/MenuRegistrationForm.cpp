@@ -61,35 +61,32 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
     setCaption(QString::fromUtf16(screen.caption));
     setBackColor(bgr(colours::grey));
 
-    auto *title = new platform::Label(QStringLiteral("Label1"), this);
+    platform::Label *title = addLabel(1, twipsRect(420, 120, 2475, 435));
     title->setCaption(QString::fromUtf16(screen.title));
-    title->setGeometry(twipsRect(420, 120, 2475, 435));
     title->setBordered(true);
     title->setCentred(true);
     title->setFont(platform::msPGothic(12, true));
     title->setBackColor(bgr(screen.titleColour));
-    m_labels.put(1, title);
 
-    auto *nameHeading = new platform::Label(QStringLiteral("Label2"), this);
+    platform::Label *nameHeading = addLabel(2, twipsRect(screen.label2Left, 660, 1455, 180));
     nameHeading->setCaption(QStringLiteral("品名11文字以内"));
-    nameHeading->setGeometry(twipsRect(screen.label2Left, 660, 1455, 180));
     nameHeading->setBackColor(bgr(colours::lightPink));
-    m_labels.put(2, nameHeading);
 
-    auto *priceHeading = new platform::Label(QStringLiteral("Label3"), this);
+    platform::Label *priceHeading = addLabel(3, twipsRect(2580, 660, 495, 180));
     priceHeading->setCaption(QStringLiteral("単価"));
-    priceHeading->setGeometry(twipsRect(2580, 660, 495, 180));
     priceHeading->setBackColor(bgr(colours::lightPink));
-    m_labels.put(3, priceHeading);
 
+    QList<QWidget *> order;
     for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
         const bool isName = n <= MenuCatalogue::kSlots;
         const int slot = isName ? n : n - MenuCatalogue::kSlots;
         const int block = (slot - 1) / kRows;
         const int top = 840 + 300 * ((slot - 1) % kRows);
-        auto *box = new platform::TextBox(QStringLiteral("Text%1").arg(n), this);
+        platform::TextBox *box = isName
+            ? addText(n, twipsRect(screen.nameLeft[block], top, screen.nameWidth, n == 1 ? 255 : 270))
+            : addText(n, twipsRect(screen.priceLeft[block], top, 855, 270));
+        order << box;
         if (isName) {
-            box->setGeometry(twipsRect(screen.nameLeft[block], top, screen.nameWidth, n == 1 ? 255 : 270));
             box->setMaxLength(kNameLength);
             // A longer stored name is loaded whole (see loadMenu); once edited, its box allows
             // no more than is left, and never less than 11, so that nothing can grow past 11.
@@ -99,32 +96,19 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
             // Names are typed in Japanese; Qt has no hint that switches an input method on,
             // so these boxes keep the default and leave it to the user's input method.
         } else {
-            box->setGeometry(twipsRect(screen.priceLeft[block], top, 855, 270));
             box->setInputMethodHints(Qt::ImhPreferLatin);
             // Prices are typed with the input method off.
             box->setAttribute(Qt::WA_InputMethodEnabled, false);
         }
-        m_texts.put(n, box);
-        if (n > 1)
-            setTabOrder(m_texts[n - 1], box);
     }
 
-    m_command1 = new platform::CommandButton(QStringLiteral("Command1"), QStringLiteral("OK(Enter)"), this);
-    m_command1->setGeometry(twipsRect(screen.okLeft, screen.okTop, 1215, 615));
-    setTabOrder(text(MenuCatalogue::kKeys), m_command1);
-    connect(m_command1, &QPushButton::clicked, this, &MenuRegistrationForm::Command1_Click);
-    setDefaultButton(m_command1);
+    platform::CommandButton *ok =
+        addCommand(1, QStringLiteral("OK(Enter)"), twipsRect(screen.okLeft, screen.okTop, 1215, 615));
+    order << ok;
+    setTabOrder(order);
+    connect(ok, &QPushButton::clicked, this, &MenuRegistrationForm::Command1_Click);
+    setDefaultButton(ok);
     text(1)->setFocus();
-}
-
-platform::TextBox *MenuRegistrationForm::text(int n) const
-{
-    return m_texts[n];
-}
-
-platform::Label *MenuRegistrationForm::label(int n) const
-{
-    return m_labels[n];
 }
 
 // Loading at creation as well as at activation means that the boxes hold the stored menu

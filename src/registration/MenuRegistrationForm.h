@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -29,10 +28,7 @@ public:
     static QString formName(int menu) { return QStringLiteral("Form%1").arg(menu + 2); }
 
     int menu() const { return m_menu; }
-    // Text1..Text80.
-    platform::TextBox *text(int n) const;
-    platform::Label *label(int n) const;
-    platform::CommandButton *command1() const { return m_command1; }
+    platform::CommandButton *command1() const { return command(1); }
 
     void Command1_Click();
 
@@ -47,9 +43,6 @@ private:
     int m_menu;
     platform::Services m_services;
     RegistrationNavigator &m_navigator;
-    platform::Numbered<platform::TextBox, 80> m_texts;
-    platform::Numbered<platform::Label, 3> m_labels;
-    platform::CommandButton *m_command1 = nullptr;
     // What the boxes show was not read from the store: saving it would overwrite the menu.
     bool m_loadFailed = false;
 };

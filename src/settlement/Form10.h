@@ -31,7 +31,6 @@ public:
     ~Form10() override;
 
     QListView *list1() const { return m_list1; }
-    platform::CommandButton *command(int n) const;
     QStringList listedLines() const;
 
     void Command1_Click();
@@ -49,8 +48,6 @@ private:
     std::function<void()> m_endProgram;
     QListView *m_list1 = nullptr;
     QStringListModel *m_lines = nullptr;
-    platform::CommandButton *m_command1 = nullptr;
-    platform::CommandButton *m_command2 = nullptr;
     // Set when the report could not be read in full, or the day totals not written to it:
     // day close must not delete what nobody has seen, nor a day's records without its totals.
     // Set too when the settings store cannot be saved: see Form_Load.

@@ -158,8 +158,7 @@ void Settlement::Command141_Click()
     floor->dayTax()->setCaption(bill->dayTax);
     floor->dayTotal()->setCaption(bill->dayTotal);
 
-    for (int n = 2; n <= 1 + OrderStore::kValues; ++n)
-        sheet->label(n)->setCaption(QString());
+    sheet->clearLines();
 
     if (table) {
         floor->combo(*table)->setText(QString());

@@ -105,8 +105,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
 
     // Table 3 opens empty again, with an empty totals block.
     sheet = app_road::openTable(app, 3, QString());
-    for (int n = 2; n <= 58; ++n)
-        QCOMPARE(sheet->label(n)->caption(), "");
+    QCOMPARE(sheet->lineTexts(), QStringList(57));
     QCOMPARE(sheet->subtotal()->caption(), "");
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!app.orderSheet());
