@@ -38,9 +38,9 @@ Form6::Form6(platform::Services services, floor_board::Form1 *floorBoard)
         void (Form6::*handler)();
     };
     static constexpr Button buttons[] = {
-        {1, u"出勤", 120, 1335, &Form6::Command1_Click},
-        {2, u"退勤", 1500, 1335, &Form6::Command2_Click},
-        {3, u"戻る", 2880, 1275, &Form6::Command3_Click},
+        {kClockInButton, u"出勤", 120, 1335, &Form6::Command1_Click},
+        {kClockOutButton, u"退勤", 1500, 1335, &Form6::Command2_Click},
+        {kBackButton, u"戻る", 2880, 1275, &Form6::Command3_Click},
     };
     QList<QWidget *> order{m_combo1};
     for (const Button &b : buttons) {

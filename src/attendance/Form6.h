@@ -25,10 +25,20 @@ class Form6 : public platform::Form
 {
     Q_OBJECT
 public:
+    // The buttons' given numbers.
+    static constexpr int kClockInButton = 1;
+    static constexpr int kClockOutButton = 2;
+    static constexpr int kBackButton = 3;
+
     Form6(platform::Services services, floor_board::Form1 *floorBoard);
     ~Form6() override;
 
     platform::ComboBox *combo1() const { return m_combo1; }
+
+    // Roles.
+    platform::CommandButton *clockInButton() const { return command(kClockInButton); }
+    platform::CommandButton *clockOutButton() const { return command(kClockOutButton); }
+    platform::CommandButton *backButton() const { return command(kBackButton); }
 
     void Command1_Click(); // 出勤
     void Command2_Click(); // 退勤
