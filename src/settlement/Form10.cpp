@@ -50,14 +50,12 @@ Form10::Form10(platform::Services services, Form1 *floorBoard, std::function<voi
     m_list1->setUniformItemSizes(true);
     m_list1->setModel(m_lines);
 
-    platform::CommandButton *print =
-        addCommand(1, QStringLiteral("プリント実行後終了"), twipsRect(300, 6060, 1875, 435));
-    connect(print, &QPushButton::clicked, this, &Form10::Command1_Click);
-    platform::CommandButton *noPrint =
-        addCommand(2, QStringLiteral("プリントせずに終了"), twipsRect(2220, 6060, 1875, 435));
-    connect(noPrint, &QPushButton::clicked, this, &Form10::Command2_Click);
+    addCommand(kPrintAndEndButton, QStringLiteral("プリント実行後終了"), twipsRect(300, 6060, 1875, 435));
+    connect(printAndEndButton(), &QPushButton::clicked, this, &Form10::Command1_Click);
+    addCommand(kEndWithoutPrintingButton, QStringLiteral("プリントせずに終了"), twipsRect(2220, 6060, 1875, 435));
+    connect(endWithoutPrintingButton(), &QPushButton::clicked, this, &Form10::Command2_Click);
 
-    setTabOrder({m_list1, print, noPrint});
+    setTabOrder({m_list1, printAndEndButton(), endWithoutPrintingButton()});
 }
 
 Form10::~Form10() = default;

@@ -26,11 +26,17 @@ class Form10 : public platform::Form
 {
     Q_OBJECT
 public:
+    // The buttons' given numbers.
+    static constexpr int kPrintAndEndButton = 1;
+    static constexpr int kEndWithoutPrintingButton = 2;
+
     // endProgram ends the run; the display calls it as the very last step of day close.
     Form10(platform::Services services, floor_board::Form1 *floorBoard, std::function<void()> endProgram);
     ~Form10() override;
 
     QListView *list1() const { return m_list1; }
+    platform::CommandButton *printAndEndButton() const { return command(kPrintAndEndButton); }
+    platform::CommandButton *endWithoutPrintingButton() const { return command(kEndWithoutPrintingButton); }
     QStringList listedLines() const;
 
     void Command1_Click();
