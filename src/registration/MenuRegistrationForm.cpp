@@ -48,6 +48,23 @@ const MenuScreen &screenOf(int menu)
     return kScreens[qBound(1, menu, MenuCatalogue::kMenus) - 1];
 }
 
+bool isSlot(int slot)
+{
+    return slot >= 1 && slot <= MenuCatalogue::kSlots;
+}
+
+// A slot's row, top to bottom, and its block: slots 1..20 stand on the left, 21..40 on the
+// right.
+int blockOf(int slot)
+{
+    return (slot - 1) / kRows;
+}
+
+int topOf(int slot)
+{
+    return 840 + 300 * ((slot - 1) % kRows);
+}
+
 } // namespace
 
 MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services,
@@ -61,54 +78,61 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
     setCaption(QString::fromUtf16(screen.caption));
     setBackColor(bgr(colours::grey));
 
-    platform::Label *title = addLabel(1, twipsRect(420, 120, 2475, 435));
+    platform::Label *title = addLabel(kTitleLabel, twipsRect(420, 120, 2475, 435));
     title->setCaption(QString::fromUtf16(screen.title));
     title->setBordered(true);
     title->setCentred(true);
     title->setFont(platform::msPGothic(12, true));
     title->setBackColor(bgr(screen.titleColour));
 
-    platform::Label *nameHeading = addLabel(2, twipsRect(screen.label2Left, 660, 1455, 180));
+    platform::Label *nameHeading = addLabel(kNameHeading, twipsRect(screen.label2Left, 660, 1455, 180));
     nameHeading->setCaption(QStringLiteral("品名11文字以内"));
     nameHeading->setBackColor(bgr(colours::lightPink));
 
-    platform::Label *priceHeading = addLabel(3, twipsRect(2580, 660, 495, 180));
+    platform::Label *priceHeading = addLabel(kPriceHeading, twipsRect(2580, 660, 495, 180));
     priceHeading->setCaption(QStringLiteral("単価"));
     priceHeading->setBackColor(bgr(colours::lightPink));
 
+    // Tab goes through the names, then the prices, then to the button.
     QList<QWidget *> order;
-    for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
-        const bool isName = n <= MenuCatalogue::kSlots;
-        const int slot = isName ? n : n - MenuCatalogue::kSlots;
-        const int block = (slot - 1) / kRows;
-        const int top = 840 + 300 * ((slot - 1) % kRows);
-        platform::TextBox *box = isName
-            ? addText(n, twipsRect(screen.nameLeft[block], top, screen.nameWidth, n == 1 ? 255 : 270))
-            : addText(n, twipsRect(screen.priceLeft[block], top, 855, 270));
+    for (int slot = 1; slot <= MenuCatalogue::kSlots; ++slot) {
+        platform::TextBox *box = addText(nameBoxNumber(slot), twipsRect(screen.nameLeft[blockOf(slot)], topOf(slot),
+                                                                         screen.nameWidth, slot == 1 ? 255 : 270));
+        box->setMaxLength(kNameLength);
+        // A longer stored name is loaded whole (see loadMenu); once edited, its box allows
+        // no more than is left, and never less than 11, so that nothing can grow past 11.
+        connect(box, &QLineEdit::textEdited, box, [box] {
+            box->setMaxLength(qMax(kNameLength, int(box->text().size())));
+        });
+        // Names are typed in Japanese; Qt has no hint that switches an input method on,
+        // so these boxes keep the default and leave it to the user's input method.
         order << box;
-        if (isName) {
-            box->setMaxLength(kNameLength);
-            // A longer stored name is loaded whole (see loadMenu); once edited, its box allows
-            // no more than is left, and never less than 11, so that nothing can grow past 11.
-            connect(box, &QLineEdit::textEdited, box, [box] {
-                box->setMaxLength(qMax(kNameLength, int(box->text().size())));
-            });
-            // Names are typed in Japanese; Qt has no hint that switches an input method on,
-            // so these boxes keep the default and leave it to the user's input method.
-        } else {
-            box->setInputMethodHints(Qt::ImhPreferLatin);
-            // Prices are typed with the input method off.
-            box->setAttribute(Qt::WA_InputMethodEnabled, false);
-        }
+    }
+    for (int slot = 1; slot <= MenuCatalogue::kSlots; ++slot) {
+        platform::TextBox *box =
+            addText(priceBoxNumber(slot), twipsRect(screen.priceLeft[blockOf(slot)], topOf(slot), 855, 270));
+        box->setInputMethodHints(Qt::ImhPreferLatin);
+        // Prices are typed with the input method off.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        order << box;
     }
 
-    platform::CommandButton *ok =
-        addCommand(1, QStringLiteral("OK(Enter)"), twipsRect(screen.okLeft, screen.okTop, 1215, 615));
-    order << ok;
+    addCommand(kOkButton, QStringLiteral("OK(Enter)"), twipsRect(screen.okLeft, screen.okTop, 1215, 615));
+    order << okButton();
     setTabOrder(order);
-    connect(ok, &QPushButton::clicked, this, &MenuRegistrationForm::Command1_Click);
-    setDefaultButton(ok);
-    text(1)->setFocus();
+    connect(okButton(), &QPushButton::clicked, this, &MenuRegistrationForm::Command1_Click);
+    setDefaultButton(okButton());
+    nameBox(1)->setFocus();
+}
+
+platform::TextBox *MenuRegistrationForm::nameBox(int slot) const
+{
+    return isSlot(slot) ? text(nameBoxNumber(slot)) : nullptr;
+}
+
+platform::TextBox *MenuRegistrationForm::priceBox(int slot) const
+{
+    return isSlot(slot) ? text(priceBoxNumber(slot)) : nullptr;
 }
 
 // Loading at creation as well as at activation means that the boxes hold the stored menu
@@ -126,13 +150,12 @@ void MenuRegistrationForm::Form_Activate()
 void MenuRegistrationForm::loadMenu()
 {
     const MenuCatalogue catalogue(m_services.settings);
-    for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
-        const QString value = catalogue.value(m_menu, n);
-        platform::TextBox *box = text(n);
+    for (int slot = 1; slot <= MenuCatalogue::kSlots; ++slot) {
+        const QString name = catalogue.itemName(m_menu, slot);
         // A longer name already stored is shown and kept whole; typing still stops at 11.
-        if (n <= MenuCatalogue::kSlots)
-            box->setMaxLength(qMax(kNameLength, int(value.size())));
-        box->setText(value);
+        nameBox(slot)->setMaxLength(qMax(kNameLength, int(name.size())));
+        nameBox(slot)->setText(name);
+        priceBox(slot)->setText(catalogue.unitPrice(m_menu, slot));
     }
     const bool failed = !m_services.settings.isReadable();
     if (failed && !m_loadFailed) {
@@ -148,6 +171,7 @@ void MenuRegistrationForm::Form_Unload()
     if (m_loadFailed)
         return;
     MenuCatalogue catalogue(m_services.settings);
+    // Box Text n holds key n: all 80 are written, in the order of their keys.
     for (int n = 1; n <= MenuCatalogue::kKeys; ++n)
         catalogue.setValue(m_menu, n, text(n)->text());
     if (!m_services.settings.save()) {

@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/Services.h"
+#include "store/MenuCatalogue.h"
 
 namespace platform {
 class CommandButton;
@@ -23,12 +24,27 @@ class MenuRegistrationForm : public platform::Form
 public:
     static constexpr int kNameLength = 11;
 
+    // Where each role stands in the numbering of the controls' given names. Box Text n holds
+    // key n of the menu, as the catalogue numbers them: slot k's item name in Text k, its unit
+    // price in Text(40 + k).
+    static constexpr int kTitleLabel = 1;
+    static constexpr int kNameHeading = 2;
+    static constexpr int kPriceHeading = 3;
+    static constexpr int kOkButton = 1;
+    static constexpr int nameBoxNumber(int slot) { return slot; }
+    static constexpr int priceBoxNumber(int slot) { return store::MenuCatalogue::kSlots + slot; }
+
     MenuRegistrationForm(int menu, platform::Services services, RegistrationNavigator &navigator);
 
     static QString formName(int menu) { return QStringLiteral("Form%1").arg(menu + 2); }
 
     int menu() const { return m_menu; }
-    platform::CommandButton *command1() const { return command(1); }
+
+    // Roles. Slot 1..40.
+    platform::TextBox *nameBox(int slot) const;
+    platform::TextBox *priceBox(int slot) const;
+    platform::Label *titleLabel() const { return label(kTitleLabel); }
+    platform::CommandButton *okButton() const { return command(kOkButton); }
 
     void Command1_Click();
 
