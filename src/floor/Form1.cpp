@@ -17,6 +17,7 @@
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
 #include "platform/Timer.h"
+#include "store/DataFiles.h"
 #include "store/SettlementRecovery.h"
 
 #include <QStringListModel>
@@ -102,6 +103,11 @@ Form1::Form1(platform::Services services, FloorNavigator *navigator)
 }
 
 Form1::~Form1() = default;
+
+QString Form1::reportFile()
+{
+    return store::dailyReport();
+}
 
 platform::ComboBox *Form1::combo(int table) const
 {

@@ -2,7 +2,6 @@
 
 #include "platform/Form.h"
 #include "platform/Services.h"
-#include "store/DataFiles.h"
 
 class QStringListModel;
 
@@ -32,7 +31,7 @@ public:
     static constexpr int kSlots = 30;
 
     // The daily report's file, as the daily report display asks the floor board for it.
-    static QString reportFile() { return store::dailyReport(); }
+    static QString reportFile();
 
     Form1(platform::Services services, FloorNavigator *navigator = nullptr);
     ~Form1() override;

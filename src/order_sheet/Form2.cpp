@@ -302,6 +302,11 @@ void Form2::Form_Unload()
         m_floorBoard->showForm();
 }
 
+floor_board::Form1 *Form2::floorBoard() const
+{
+    return m_floorBoard;
+}
+
 std::optional<int> Form2::currentTable() const
 {
     return m_floorBoard ? OrderStore::tableOf(m_floorBoard->currentTable()->caption()) : std::nullopt;

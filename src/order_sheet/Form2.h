@@ -1,6 +1,5 @@
 #pragma once
 
-#include "floor/Form1.h"
 #include "menu_entry/MenuButtons.h"
 #include "menu_entry/OrderLines.h"
 #include "platform/Form.h"
@@ -16,6 +15,10 @@ class TextBox;
 class Shape;
 class TabControl;
 } // namespace platform
+
+namespace floor_board {
+class Form1;
+}
 
 namespace order_sheet {
 
@@ -71,7 +74,7 @@ public:
     platform::CommandButton *okButton() const { return command(kOkButton); }
     platform::CommandButton *settleButton() const { return command(kSettleButton); }
     platform::TabControl *menuTabs() const { return m_ssTab1; }
-    floor_board::Form1 *floorBoard() const { return m_floorBoard; }
+    floor_board::Form1 *floorBoard() const;
 
     // Closes the sheet the way "Ok" does: the lines and the tax rate are saved and the floor
     // board shows again.
