@@ -97,6 +97,11 @@ void Form::setTabOrder(const QList<QWidget *> &order)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
+void Form::setDefaultButton(CommandButton *button)
+{
+    m_defaultButton = button;
+}
+
 void Form::setBackColor(const QColor &color)
 {
     QPalette p = palette();

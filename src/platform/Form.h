@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/CommandButton.h"
 #include "platform/Numbered.h"
 
 #include <QList>
@@ -9,6 +8,7 @@
 
 namespace platform {
 
+class CommandButton;
 class Label;
 class TextBox;
 
@@ -44,7 +44,7 @@ public:
     bool isUnloaded() const { return m_unloaded; }
 
     // Enter presses this button unless a button has the focus, which Enter then presses.
-    void setDefaultButton(CommandButton *button) { m_defaultButton = button; }
+    void setDefaultButton(CommandButton *button);
 
     void setBackColor(const QColor &color);
 
