@@ -30,12 +30,6 @@ public:
     static constexpr int kSeats = 5;
     static constexpr int kSlots = 30;
 
-    // The daily report's file, as the daily report display asks the floor board for it.
-    static QString reportFile();
-
-    Form1(platform::Services services, FloorNavigator *navigator = nullptr);
-    ~Form1() override;
-
     // Where each role stands in the numbering of the controls' given names. Label1..Label30
     // name the waiting-list slots, Label32..Label61 their waiting minutes, Label62..Label151
     // the seats and Label162..Label179 the table minute counters; Command1..Command18 are the
@@ -55,6 +49,12 @@ public:
     static constexpr int waitingMinutesNumber(int slot) { return kRelayLabel + slot; }
     static constexpr int seatLabelNumber(int table, int seat) { return 56 + kSeats * table + seat; }
     static constexpr int minuteCounterNumber(int table) { return kDayTotalLabel + table; }
+
+    // The daily report's file, as the daily report display asks the floor board for it.
+    static QString reportFile();
+
+    Form1(platform::Services services, FloorNavigator *navigator = nullptr);
+    ~Form1() override;
 
     // Controls by their given numbers beside label(n) and command(n): Combo1..Combo18,
     // Shape1..Shape19.

@@ -39,6 +39,13 @@ bool isLine(int line)
     return line >= 1 && line <= Form2::kLines;
 }
 
+// The order line whose control of one role, numbered by `number`, is control n; 0 for none.
+int lineNumbered(int n, int (*number)(int))
+{
+    const int line = n - number(0);
+    return isLine(line) ? line : 0;
+}
+
 QFont sheetFont(bool bold = false)
 {
     QFont font = platform::msPGothic(11, bold);
@@ -320,8 +327,8 @@ void Form2::closeSheet()
 void Form2::Command_Click(int n)
 {
     if (n >= 1 && n <= kMenuButtons) {
-        menu_entry::addMenuItem(*this, store::MenuCatalogue(m_services.settings), n, command(n)->caption());
-    } else if (const int line = n - plusButtonNumber(0); isLine(line)) {
+        menu_entry::addMenuItem(*this, store::MenuCatalogue(m_services.settings), n, menuButton(n)->caption());
+    } else if (const int line = lineNumbered(n, plusButtonNumber)) {
         // A free line is not counted up, whatever its quantity shows.
         if (!itemLabel(line)->caption().isEmpty())
             stepQuantity(quantityLabel(line), +1);
@@ -332,7 +339,7 @@ void Form2::Command_Click(int n)
 
 void Form2::Label_Click(int n)
 {
-    if (const int line = n - quantityLabelNumber(0); isLine(line))
+    if (const int line = lineNumbered(n, quantityLabelNumber))
         stepQuantity(quantityLabel(line), -1);
 }
 
