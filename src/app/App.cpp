@@ -1,14 +1,17 @@
 #include "app/App.h"
 
+#include "attendance/Form6.h"
 #include "browser/EngineStart.h"
 #include "browser/StartPage.h"
 #include "floor/Form1.h"
+#include "order_sheet/Form2.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "registration/Form7.h"
 #include "registration/Form8.h"
 #include "registration/MenuRegistrationForm.h"
+#include "settlement/Form10.h"
 #include "settlement/Settlement.h"
 
 #include <QCoreApplication>
@@ -30,6 +33,26 @@ App::~App()
     delete m_orderSheet;
     delete m_dailyReport;
     delete m_form1;
+}
+
+floor_board::Form1 *App::floorBoard() const
+{
+    return m_form1;
+}
+
+attendance::Form6 *App::attendanceScreen() const
+{
+    return m_attendance;
+}
+
+order_sheet::Form2 *App::orderSheet() const
+{
+    return m_orderSheet;
+}
+
+settlement::Form10 *App::dailyReport() const
+{
+    return m_dailyReport;
 }
 
 bool App::start()

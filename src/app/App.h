@@ -1,18 +1,29 @@
 #pragma once
 
-#include "attendance/Form6.h"
 #include "browser/BrowserProcesses.h"
 #include "floor/FloorNavigator.h"
-#include "floor/Form1.h"
-#include "order_sheet/Form2.h"
 #include "platform/Services.h"
 #include "registration/RegistrationNavigator.h"
-#include "settlement/Form10.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
-#include <memory>
+
+namespace platform {
+class Form;
+}
+namespace floor_board {
+class Form1;
+}
+namespace attendance {
+class Form6;
+}
+namespace order_sheet {
+class Form2;
+}
+namespace settlement {
+class Form10;
+}
 
 namespace app {
 
@@ -35,10 +46,10 @@ public:
     browser::BrowserProcesses &browsers() { return m_browsers; }
 
     // The screens, null while they are not open.
-    floor_board::Form1 *floorBoard() const { return m_form1; }
-    attendance::Form6 *attendanceScreen() const { return m_attendance; }
-    order_sheet::Form2 *orderSheet() const { return m_orderSheet; }
-    settlement::Form10 *dailyReport() const { return m_dailyReport; }
+    floor_board::Form1 *floorBoard() const;
+    attendance::Form6 *attendanceScreen() const;
+    order_sheet::Form2 *orderSheet() const;
+    settlement::Form10 *dailyReport() const;
 
     // Where the floor board's buttons lead.
     void openOrderSheet(int table) override;

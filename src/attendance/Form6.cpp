@@ -16,8 +16,6 @@ namespace attendance {
 
 using platform::twipsRect;
 
- // namespace
-
 Form6::Form6(platform::Services services, floor_board::Form1 *floorBoard)
     : platform::Form(QStringLiteral("Form6"), 4230, 1470)
     , m_services(services)
@@ -40,28 +38,21 @@ Form6::Form6(platform::Services services, floor_board::Form1 *floorBoard)
         void (Form6::*handler)();
     };
     static constexpr Button buttons[] = {
-        {1, u"出勤", 120, 1335, &Form6::Command1_Click},
-        {2, u"退勤", 1500, 1335, &Form6::Command2_Click},
-        {3, u"戻る", 2880, 1275, &Form6::Command3_Click},
+        {kClockInButton, u"出勤", 120, 1335, &Form6::Command1_Click},
+        {kClockOutButton, u"退勤", 1500, 1335, &Form6::Command2_Click},
+        {kBackButton, u"戻る", 2880, 1275, &Form6::Command3_Click},
     };
-    QWidget *previous = m_combo1;
+    QList<QWidget *> order{m_combo1};
     for (const Button &b : buttons) {
-        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(b.n),
-                                                   QString::fromUtf16(b.caption), this);
-        button->setGeometry(twipsRect(b.left, 720, b.width, 555));
+        platform::CommandButton *button =
+            addCommand(b.n, QString::fromUtf16(b.caption), twipsRect(b.left, 720, b.width, 555));
         connect(button, &QPushButton::clicked, this, b.handler);
-        m_commands.put(b.n, button);
-        QWidget::setTabOrder(previous, button);
-        previous = button;
+        order << button;
     }
+    setTabOrder(order);
 }
 
 Form6::~Form6() = default;
-
-platform::CommandButton *Form6::command(int n) const
-{
-    return m_commands[n];
-}
 
 void Form6::Form_Load()
 {

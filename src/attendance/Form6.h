@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 #include "platform/Services.h"
 
 #include <QPointer>
@@ -26,11 +25,20 @@ class Form6 : public platform::Form
 {
     Q_OBJECT
 public:
+    // The buttons' given numbers.
+    static constexpr int kClockInButton = 1;
+    static constexpr int kClockOutButton = 2;
+    static constexpr int kBackButton = 3;
+
     Form6(platform::Services services, floor_board::Form1 *floorBoard);
     ~Form6() override;
 
     platform::ComboBox *combo1() const { return m_combo1; }
-    platform::CommandButton *command(int n) const;
+
+    // Roles.
+    platform::CommandButton *clockInButton() const { return command(kClockInButton); }
+    platform::CommandButton *clockOutButton() const { return command(kClockOutButton); }
+    platform::CommandButton *backButton() const { return command(kBackButton); }
 
     void Command1_Click(); // 出勤
     void Command2_Click(); // 退勤
@@ -50,7 +58,6 @@ private:
     platform::Services m_services;
     QPointer<floor_board::Form1> m_floorBoard;
     platform::ComboBox *m_combo1 = nullptr;
-    platform::Numbered<platform::CommandButton, 3> m_commands;
     QStringListModel *m_staff = nullptr;
 };
 

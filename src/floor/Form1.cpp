@@ -17,6 +17,7 @@
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
 #include "platform/Timer.h"
+#include "store/DataFiles.h"
 #include "store/SettlementRecovery.h"
 
 #include <QStringListModel>
@@ -70,7 +71,7 @@ QRect seatGeometry(int table, int seat)
         left -= 60;
     if (table >= 14 && seat == 1)
         left -= 60;
-    const int n = 56 + 5 * table + seat;
+    const int n = Form1::seatLabelNumber(table, seat);
     if (n == 122 || n == 138)
         width = 1095;
     return twipsRect(left, tops[seat] + p.y, width, 255);
@@ -98,19 +99,14 @@ Form1::Form1(platform::Services services, FloorNavigator *navigator)
     buildTablePanels();
     buildRelayAndButtons();
     buildOffScreenLabels();
-    setTabOrder();
+    buildTabOrder();
 }
 
 Form1::~Form1() = default;
 
-platform::Label *Form1::label(int n) const
+QString Form1::reportFile()
 {
-    return m_labels[n];
-}
-
-platform::CommandButton *Form1::command(int n) const
-{
-    return m_commands[n];
+    return store::dailyReport();
 }
 
 platform::ComboBox *Form1::combo(int table) const
@@ -123,21 +119,18 @@ platform::Shape *Form1::shape(int n) const
     return m_shapes[n];
 }
 
-platform::Label *Form1::addLabel(int n, const QRect &geometry)
+platform::Shape *Form1::addShape(int n, const QRect &geometry, const QColor &border)
 {
-    auto *l = new platform::Label(QStringLiteral("Label%1").arg(n), this);
-    l->setGeometry(geometry);
-    m_labels.put(n, l);
-    return l;
+    auto *frame = new platform::Shape(QStringLiteral("Shape%1").arg(n), this);
+    frame->setGeometry(geometry);
+    frame->setBorder(border, 2);
+    return m_shapes.put(n, frame);
 }
 
 void Form1::buildWaitingList()
 {
     // The frame first, so that it lies under everything drawn on it.
-    auto *frame = new platform::Shape(QStringLiteral("Shape19"), this);
-    frame->setGeometry(twipsRect(60, 540, 1875, 7335));
-    frame->setBorder(bgr(colours::blue), 2);
-    m_shapes.put(19, frame);
+    addShape(kWaitingListFrame, twipsRect(60, 540, 1875, 7335), bgr(colours::blue));
 
     auto header = [this](int n, const QString &caption, const QRect &geometry) {
         platform::Label *l = addLabel(n, geometry);
@@ -149,7 +142,8 @@ void Form1::buildWaitingList()
 
     for (int slot = 1; slot <= kSlots; ++slot) {
         const int top = 600 + 240 * (slot - 1);
-        for (auto [n, left, width] : {std::tuple{slot, 120, 1155}, std::tuple{slot + 31, 1260, 615}}) {
+        for (auto [n, left, width] :
+             {std::tuple{slotNameNumber(slot), 120, 1155}, std::tuple{waitingMinutesNumber(slot), 1260, 615}}) {
             platform::Label *l = addLabel(n, twipsRect(left, top, width, 255));
             l->setBackColor(bgr(colours::white));
             l->setBordered(true);
@@ -162,12 +156,8 @@ void Form1::buildWaitingList()
 void Form1::buildTablePanels()
 {
     for (int k = 1; k <= kTables; ++k) {
-        auto *frame = new platform::Shape(QStringLiteral("Shape%1").arg(k), this);
         const PanelPlace p = panelOffset(k);
-        frame->setGeometry(twipsRect(2100 + p.x, 720 + p.y, 3495, 1155));
-        frame->setBorder(bgr(colours::cyan), 2);
-        frame->lower();
-        m_shapes.put(k, frame);
+        addShape(k, twipsRect(2100 + p.x, 720 + p.y, 3495, 1155), bgr(colours::cyan))->lower();
     }
     for (int k = 1; k <= kTables; ++k) {
         const PanelPlace p = panelOffset(k);
@@ -179,7 +169,7 @@ void Form1::buildTablePanels()
         m_combos.put(k, combo);
 
         for (int seat = 1; seat <= kSeats; ++seat) {
-            const int n = 56 + 5 * k + seat;
+            const int n = seatLabelNumber(k, seat);
             platform::Label *l = addLabel(n, seatGeometry(k, seat));
             l->setBackColor(bgr(colours::white));
             l->setBordered(true);
@@ -188,7 +178,8 @@ void Form1::buildTablePanels()
             connect(l, &platform::Label::clicked, this, [this, k, seat] { SeatLabel_Click(k, seat); });
         }
 
-        platform::Label *counter = addLabel(161 + k, twipsRect((k == 3 ? 4440 : 4500) + p.x, 1140 + p.y, 585, 240));
+        platform::Label *counter =
+            addLabel(minuteCounterNumber(k), twipsRect((k == 3 ? 4440 : 4500) + p.x, 1140 + p.y, 585, 240));
         counter->setCaption(counter->objectName());
         counter->setBackColor(bgr(colours::darkBlue));
         counter->setForeColor(bgr(colours::green));
@@ -197,23 +188,21 @@ void Form1::buildTablePanels()
         counter->setCentred(true);
         counter->hide();
 
-        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(k), QStringLiteral("追加/精算"), this);
-        button->setGeometry(twipsRect(4500 + p.x, 1380 + p.y, 1035, 435));
+        platform::CommandButton *button =
+            addCommand(k, QStringLiteral("追加/精算"), twipsRect(4500 + p.x, 1380 + p.y, 1035, 435));
         connect(button, &QPushButton::clicked, this, [this, k] { Command_Click(k); });
         button->hide();
-        m_commands.put(k, button);
     }
 }
 
 void Form1::buildRelayAndButtons()
 {
-    m_text1 = new platform::TextBox(QStringLiteral("Text1"), this);
-    m_text1->setGeometry(twipsRect(4260, 60, 735, 315));
+    m_text1 = addText(1, twipsRect(4260, 60, 735, 315));
     m_text1->setBackColor(bgr(colours::lightGreen));
     m_text1->setCentred(true);
     m_text1->setText(QStringLiteral("中継所"));
 
-    platform::Label *relay = addLabel(31, twipsRect(4980, 60, 1635, 315));
+    platform::Label *relay = addLabel(kRelayLabel, twipsRect(4980, 60, 1635, 315));
     relay->setBackColor(bgr(colours::lightGreen));
     relay->setBordered(true);
     relay->setCentred(true);
@@ -228,37 +217,35 @@ void Form1::buildRelayAndButtons()
         int width;
     };
     static constexpr Nav buttons[] = {
-        {22, u"home", 9060, 855},
-        {19, u"出勤/退勤", 10020, 975},
-        {20, u"データ", 11100, 855},
-        {21, u"終了", 12060, 855},
+        {kHomeButton, u"home", 9060, 855},
+        {kAttendanceButton, u"出勤/退勤", 10020, 975},
+        {kRegistrationButton, u"データ", 11100, 855},
+        {kDayCloseButton, u"終了", 12060, 855},
     };
     for (const Nav &b : buttons) {
-        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(b.n),
-                                                   QString::fromUtf16(b.caption), this);
-        button->setGeometry(twipsRect(b.left, 120, b.width, 495));
+        platform::CommandButton *button =
+            addCommand(b.n, QString::fromUtf16(b.caption), twipsRect(b.left, 120, b.width, 495));
         connect(button, &QPushButton::clicked, this, [this, n = b.n] { Command_Click(n); });
-        m_commands.put(b.n, button);
     }
 }
 
 void Form1::buildOffScreenLabels()
 {
     // Beyond the right edge of the client area: never seen, they carry values between screens.
-    addLabel(152, twipsRect(13260, 180, 735, 315))->setCaption(QStringLiteral("Label152"));
-    addLabel(159, twipsRect(13320, 1680, 1095, 315));
-    addLabel(160, twipsRect(13320, 2040, 1035, 315));
-    addLabel(161, twipsRect(13320, 2400, 915, 255));
+    platform::Label *current = addLabel(kCurrentTableLabel, twipsRect(13260, 180, 735, 315));
+    current->setCaption(current->objectName());
+    addLabel(kDaySubtotalLabel, twipsRect(13320, 1680, 1095, 315));
+    addLabel(kDayTaxLabel, twipsRect(13320, 2040, 1035, 315));
+    addLabel(kDayTotalLabel, twipsRect(13320, 2400, 915, 255));
 }
 
-void Form1::setTabOrder()
+void Form1::buildTabOrder()
 {
-    QList<QWidget *> order{m_text1, combo(1), command(1)};
+    QList<QWidget *> order{m_text1, combo(1), tableButton(1)};
     for (int k = 2; k <= kTables; ++k)
-        order << command(k) << combo(k);
-    order << command(19) << command(20) << command(21) << command(22);
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+        order << tableButton(k) << combo(k);
+    order << attendanceButton() << registrationButton() << dayCloseButton() << homeButton();
+    setTabOrder(order);
 }
 
 bool Form1::isTableOpen(int table) const
@@ -365,16 +352,16 @@ void Form1::Command_Click(int n)
         return;
     }
     switch (n) {
-    case 19:
+    case kAttendanceButton:
         m_navigator->openAttendance();
         break;
-    case 20:
+    case kRegistrationButton:
         m_navigator->openRegistrationIndex();
         break;
-    case 21:
+    case kDayCloseButton:
         m_navigator->openDailyReport();
         break;
-    case 22:
+    case kHomeButton:
         m_navigator->openBrowser();
         break;
     default:

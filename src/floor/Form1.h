@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 #include "platform/Services.h"
-#include "store/DataFiles.h"
 
 class QStringListModel;
 
@@ -32,16 +30,34 @@ public:
     static constexpr int kSeats = 5;
     static constexpr int kSlots = 30;
 
+    // Where each role stands in the numbering of the controls' given names. Label1..Label30
+    // name the waiting-list slots, Label32..Label61 their waiting minutes, Label62..Label151
+    // the seats and Label162..Label179 the table minute counters; Command1..Command18 are the
+    // table buttons, Combo1..Combo18 the customer combos and Shape1..Shape18 the table frames.
+    // Label155..Label158 do not exist.
+    static constexpr int kRelayLabel = 31;
+    static constexpr int kCurrentTableLabel = 152;
+    static constexpr int kDaySubtotalLabel = 159;
+    static constexpr int kDayTaxLabel = 160;
+    static constexpr int kDayTotalLabel = 161;
+    static constexpr int kAttendanceButton = 19;
+    static constexpr int kRegistrationButton = 20;
+    static constexpr int kDayCloseButton = 21;
+    static constexpr int kHomeButton = 22;
+    static constexpr int kWaitingListFrame = 19;
+    static constexpr int slotNameNumber(int slot) { return slot; }
+    static constexpr int waitingMinutesNumber(int slot) { return kRelayLabel + slot; }
+    static constexpr int seatLabelNumber(int table, int seat) { return 56 + kSeats * table + seat; }
+    static constexpr int minuteCounterNumber(int table) { return kDayTotalLabel + table; }
+
     // The daily report's file, as the daily report display asks the floor board for it.
-    static QString reportFile() { return store::dailyReport(); }
+    static QString reportFile();
 
     Form1(platform::Services services, FloorNavigator *navigator = nullptr);
     ~Form1() override;
 
-    // Controls by their given numbers: Label1..Label179 (155-158 do not exist),
-    // Command1..Command22, Combo1..Combo18, Shape1..Shape19.
-    platform::Label *label(int n) const;
-    platform::CommandButton *command(int n) const;
+    // Controls by their given numbers beside label(n) and command(n): Combo1..Combo18,
+    // Shape1..Shape19.
     platform::ComboBox *combo(int table) const;
     platform::Shape *shape(int n) const;
     platform::TextBox *text1() const { return m_text1; }
@@ -49,16 +65,20 @@ public:
     platform::Timer *timer2() const { return m_timer2; }
 
     // Roles.
-    platform::Label *seatLabel(int table, int seat) const { return label(56 + 5 * table + seat); }
-    platform::Label *minuteCounter(int table) const { return label(161 + table); }
+    platform::Label *seatLabel(int table, int seat) const { return label(seatLabelNumber(table, seat)); }
+    platform::Label *minuteCounter(int table) const { return label(minuteCounterNumber(table)); }
     platform::CommandButton *tableButton(int table) const { return command(table); }
-    platform::Label *slotName(int slot) const { return label(slot); }
-    platform::Label *waitingMinutes(int slot) const { return label(slot + 31); }
-    platform::Label *relayLabel() const { return label(31); }
-    platform::Label *currentTable() const { return label(152); }
-    platform::Label *daySubtotal() const { return label(159); }
-    platform::Label *dayTax() const { return label(160); }
-    platform::Label *dayTotal() const { return label(161); }
+    platform::Label *slotName(int slot) const { return label(slotNameNumber(slot)); }
+    platform::Label *waitingMinutes(int slot) const { return label(waitingMinutesNumber(slot)); }
+    platform::Label *relayLabel() const { return label(kRelayLabel); }
+    platform::Label *currentTable() const { return label(kCurrentTableLabel); }
+    platform::Label *daySubtotal() const { return label(kDaySubtotalLabel); }
+    platform::Label *dayTax() const { return label(kDayTaxLabel); }
+    platform::Label *dayTotal() const { return label(kDayTotalLabel); }
+    platform::CommandButton *attendanceButton() const { return command(kAttendanceButton); }
+    platform::CommandButton *registrationButton() const { return command(kRegistrationButton); }
+    platform::CommandButton *dayCloseButton() const { return command(kDayCloseButton); }
+    platform::CommandButton *homeButton() const { return command(kHomeButton); }
 
     bool isTableOpen(int table) const;
 
@@ -87,16 +107,14 @@ private:
     void buildWaitingList();
     void buildRelayAndButtons();
     void buildOffScreenLabels();
-    void setTabOrder();
-    platform::Label *addLabel(int n, const QRect &twipsGeometry);
+    void buildTabOrder();
+    platform::Shape *addShape(int n, const QRect &geometry, const QColor &border);
     bool prepareDataFiles();
 
     platform::Services m_services;
     FloorNavigator *m_navigator;
-    platform::Numbered<platform::Label, 179> m_labels;
-    platform::Numbered<platform::CommandButton, 22> m_commands;
-    platform::Numbered<platform::ComboBox, kTables> m_combos;
-    platform::Numbered<platform::Shape, 19> m_shapes;
+    platform::Numbered<platform::ComboBox> m_combos;
+    platform::Numbered<platform::Shape> m_shapes;
     platform::TextBox *m_text1 = nullptr;
     platform::Timer *m_timer1 = nullptr;
     platform::Timer *m_timer2 = nullptr;

@@ -31,8 +31,20 @@ constexpr int kClientWidth = 11010;
 constexpr int kClientHeight = 7710;
 constexpr int kLineTop = 840;
 constexpr int kLinePitch = 360;
-constexpr int kOkButton = 140;
-constexpr int kSettleButton = 141;
+
+static_assert(3 * Form2::kLines == OrderStore::kValues, "the sheet's lines are what the store keeps");
+
+bool isLine(int line)
+{
+    return line >= 1 && line <= Form2::kLines;
+}
+
+// The order line whose control of one role, numbered by `number`, is control n; 0 for none.
+int lineNumbered(int n, int (*number)(int))
+{
+    const int line = n - number(0);
+    return isLine(line) ? line : 0;
+}
 
 QFont sheetFont(bool bold = false)
 {
@@ -66,29 +78,29 @@ Form2::Form2(platform::Services services, floor_board::Form1 *floorBoard)
     buildOrderLines();
     buildMenuTabs();
     buildButtons();
-    setTabOrder();
+    buildTabOrder();
 }
 
 Form2::~Form2() = default;
 
-platform::Label *Form2::label(int n) const
+platform::Label *Form2::itemLabel(int line) const
 {
-    return m_labels[n];
+    return isLine(line) ? label(itemLabelNumber(line)) : nullptr;
 }
 
-platform::CommandButton *Form2::command(int n) const
+platform::Label *Form2::quantityLabel(int line) const
 {
-    return m_commands[n];
+    return isLine(line) ? label(quantityLabelNumber(line)) : nullptr;
 }
 
-platform::Label *Form2::lineLabel(int line, int offset) const
+platform::Label *Form2::priceLabel(int line) const
 {
-    return line >= 1 && line <= kLines ? label(line + offset) : nullptr;
+    return isLine(line) ? label(priceLabelNumber(line)) : nullptr;
 }
 
 platform::CommandButton *Form2::plusButton(int line) const
 {
-    return line >= 1 && line <= kLines ? command(kMenuButtons + line) : nullptr;
+    return isLine(line) ? command(plusButtonNumber(line)) : nullptr;
 }
 
 platform::CommandButton *Form2::menuButton(int n) const
@@ -103,22 +115,6 @@ platform::CommandButton *Form2::menuButton(int menu, int slot) const
     return command(menu_entry::menuButton(menu, slot));
 }
 
-platform::Label *Form2::addLabel(int n, const QRect &geometry)
-{
-    auto *l = new platform::Label(QStringLiteral("Label%1").arg(n), this);
-    l->setGeometry(geometry);
-    m_labels.put(n, l);
-    return l;
-}
-
-platform::CommandButton *Form2::addCommand(int n, const QString &caption, const QRect &geometry)
-{
-    auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(n), caption, this);
-    button->setGeometry(geometry);
-    m_commands.put(n, button);
-    return button;
-}
-
 void Form2::buildTotals()
 {
     // The frame first, so that it lies under the totals drawn in it.
@@ -126,7 +122,7 @@ void Form2::buildTotals()
     m_shape1->setGeometry(twipsRect(4020, 540, 2775, 1695));
     m_shape1->setBorder(bgr(colours::blue), 3);
 
-    platform::Label *customer = addLabel(1, twipsRect(120, 60, 3435, 375));
+    platform::Label *customer = addLabel(kCustomerNameLabel, twipsRect(120, 60, 3435, 375));
     customer->setCaption(QStringLiteral("Label1"));
     customer->setBackColor(bgr(colours::white));
     customer->setBordered(true);
@@ -164,8 +160,9 @@ void Form2::buildTotals()
     }
     label(61)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    for (auto [n, geometry] : {std::pair{59, twipsRect(4620, 840, 1875, 315)}, std::pair{68, twipsRect(5340, 1260, 1155, 315)},
-                               std::pair{60, twipsRect(4620, 1740, 1875, 315)}}) {
+    for (auto [n, geometry] : {std::pair{kSubtotalLabel, twipsRect(4620, 840, 1875, 315)},
+                               std::pair{kTaxAmountLabel, twipsRect(5340, 1260, 1155, 315)},
+                               std::pair{kTotalLabel, twipsRect(4620, 1740, 1875, 315)}}) {
         platform::Label *amount = addLabel(n, geometry);
         amount->setBackColor(bgr(colours::lightMagenta));
         amount->setBordered(true);
@@ -173,8 +170,7 @@ void Form2::buildTotals()
         amount->setFont(sheetFont());
     }
 
-    m_text1 = new platform::TextBox(QStringLiteral("Text1"), this);
-    m_text1->setGeometry(twipsRect(4620, 1260, 435, 315));
+    m_text1 = addText(1, twipsRect(4620, 1260, 435, 315));
     m_text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_text1->setFont(sheetFont());
     m_text1->setText(QStringLiteral("0"));
@@ -192,17 +188,17 @@ void Form2::buildOrderLines()
     for (int i = 1; i <= kLines; ++i) {
         const int top = kLineTop + kLinePitch * (i - 1);
 
-        platform::Label *item = addLabel(i + 1, twipsRect(120, top, 2295, 315));
-        platform::Label *quantity = addLabel(i + 20, twipsRect(2400, top, 495, 315));
+        platform::Label *item = addLabel(itemLabelNumber(i), twipsRect(120, top, 2295, 315));
+        platform::Label *quantity = addLabel(quantityLabelNumber(i), twipsRect(2400, top, 495, 315));
         for (platform::Label *l : {item, quantity}) {
             l->setBackColor(bgr(colours::white));
             l->setBordered(true);
         }
-        connect(quantity, &platform::Label::clicked, this, [this, n = i + 20] { Label_Click(n); });
+        connect(quantity, &platform::Label::clicked, this, [this, n = quantityLabelNumber(i)] { Label_Click(n); });
 
-        addCommand(kMenuButtons + i, QStringLiteral("+"), twipsRect(2940, top, 315, 315));
+        addCommand(plusButtonNumber(i), QStringLiteral("+"), twipsRect(2940, top, 315, 315));
 
-        platform::Label *price = addLabel(i + 39, twipsRect(3240, top + 60, 675, 195));
+        platform::Label *price = addLabel(priceLabelNumber(i), twipsRect(3240, top + 60, 675, 195));
         price->setCaption(price->objectName());
         price->setBackColor(platform::buttonFace());
         price->setCentred(true);
@@ -239,14 +235,13 @@ void Form2::buildButtons()
     connect(group, &QButtonGroup::idClicked, this, &Form2::Command_Click);
 }
 
-void Form2::setTabOrder()
+void Form2::buildTabOrder()
 {
     QList<QWidget *> order{m_ssTab1};
     for (int n = 1; n <= kSettleButton; ++n)
         order << command(n);
     order << m_text1;
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    setTabOrder(order);
 }
 
 void Form2::Form_Load()
@@ -262,9 +257,7 @@ void Form2::Form_Load()
 
     // A sheet opened for no table shows free lines and saves none.
     const std::optional<int> table = currentTable();
-    const QStringList values = table ? orders.lines(*table) : QStringList();
-    for (int n = 1; n <= OrderStore::kValues; ++n)
-        label(n + 1)->setCaption(values.value(n - 1));
+    setLineTexts(table ? orders.lines(*table) : QStringList());
 
     m_ssTab1->setCurrentIndex(0);
     m_ssTab1->setFocus(Qt::OtherFocusReason);
@@ -273,14 +266,34 @@ void Form2::Form_Load()
 void Form2::writeOrder()
 {
     OrderStore orders(m_services.settings);
-    if (const std::optional<int> table = currentTable()) {
-        QStringList values;
-        values.reserve(OrderStore::kValues);
-        for (int n = 1; n <= OrderStore::kValues; ++n)
-            values << label(n + 1)->caption();
-        orders.setLines(*table, values);
-    }
+    if (const std::optional<int> table = currentTable())
+        orders.setLines(*table, lineTexts());
     orders.setTaxRate(m_text1->text());
+}
+
+QStringList Form2::lineTexts() const
+{
+    QStringList texts;
+    texts.reserve(OrderStore::kValues);
+    for (auto role : {&Form2::itemLabel, &Form2::quantityLabel, &Form2::priceLabel}) {
+        for (int line = 1; line <= kLines; ++line)
+            texts << (this->*role)(line)->caption();
+    }
+    return texts;
+}
+
+void Form2::setLineTexts(const QStringList &texts)
+{
+    qsizetype n = 0;
+    for (auto role : {&Form2::itemLabel, &Form2::quantityLabel, &Form2::priceLabel}) {
+        for (int line = 1; line <= kLines; ++line)
+            (this->*role)(line)->setCaption(texts.value(n++));
+    }
+}
+
+void Form2::clearLines()
+{
+    setLineTexts(QStringList());
 }
 
 void Form2::Form_Unload()
@@ -296,6 +309,11 @@ void Form2::Form_Unload()
         m_floorBoard->showForm();
 }
 
+floor_board::Form1 *Form2::floorBoard() const
+{
+    return m_floorBoard;
+}
+
 std::optional<int> Form2::currentTable() const
 {
     return m_floorBoard ? OrderStore::tableOf(m_floorBoard->currentTable()->caption()) : std::nullopt;
@@ -309,9 +327,8 @@ void Form2::closeSheet()
 void Form2::Command_Click(int n)
 {
     if (n >= 1 && n <= kMenuButtons) {
-        menu_entry::addMenuItem(*this, store::MenuCatalogue(m_services.settings), n, command(n)->caption());
-    } else if (n > kMenuButtons && n <= kMenuButtons + kLines) {
-        const int line = n - kMenuButtons;
+        menu_entry::addMenuItem(*this, store::MenuCatalogue(m_services.settings), n, menuButton(n)->caption());
+    } else if (const int line = lineNumbered(n, plusButtonNumber)) {
         // A free line is not counted up, whatever its quantity shows.
         if (!itemLabel(line)->caption().isEmpty())
             stepQuantity(quantityLabel(line), +1);
@@ -322,8 +339,8 @@ void Form2::Command_Click(int n)
 
 void Form2::Label_Click(int n)
 {
-    if (n >= 21 && n < 21 + kLines)
-        stepQuantity(label(n), -1);
+    if (const int line = lineNumbered(n, quantityLabelNumber))
+        stepQuantity(quantityLabel(line), -1);
 }
 
 QString Form2::itemName(int line) const

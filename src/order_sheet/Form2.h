@@ -1,9 +1,8 @@
 #pragma once
 
-#include "floor/Form1.h"
+#include "menu_entry/MenuButtons.h"
 #include "menu_entry/OrderLines.h"
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 #include "platform/Services.h"
 
 #include <QPointer>
@@ -17,6 +16,10 @@ class Shape;
 class TabControl;
 } // namespace platform
 
+namespace floor_board {
+class Form1;
+}
+
 namespace order_sheet {
 
 // The order sheet of the current table: created when a table button opens it, loaded from
@@ -27,37 +30,51 @@ class Form2 : public platform::Form, private menu_entry::OrderLines
     Q_OBJECT
 public:
     static constexpr int kLines = menu_entry::OrderLines::kLines;
-    static constexpr int kMenuButtons = 120;
+    static constexpr int kMenuButtons = menu_entry::kMenuButtons;
+
+    // Where each role stands in the numbering of the controls' given names. Order line i
+    // (1..19) is Label2..Label20 for its item name, Label21..Label39 for its quantity,
+    // Label40..Label58 for its unit price and Command121..Command139 for its plus button;
+    // Command1..Command120 are the menu buttons. The sheet has Label1..Label72 and
+    // Command1..Command141.
+    static constexpr int kCustomerNameLabel = 1;
+    static constexpr int kSubtotalLabel = 59;
+    static constexpr int kTotalLabel = 60;
+    static constexpr int kTaxAmountLabel = 68;
+    static constexpr int kOkButton = 140;
+    static constexpr int kSettleButton = 141;
+    static constexpr int itemLabelNumber(int line) { return kCustomerNameLabel + line; }
+    static constexpr int quantityLabelNumber(int line) { return itemLabelNumber(kLines) + line; }
+    static constexpr int priceLabelNumber(int line) { return quantityLabelNumber(kLines) + line; }
+    static constexpr int plusButtonNumber(int line) { return kMenuButtons + line; }
 
     // The sheet reads the floor board's current table when it loads and saves, and shows the
     // floor board again when it closes.
     Form2(platform::Services services, floor_board::Form1 *floorBoard);
     ~Form2() override;
 
-    // Controls by their given numbers: Label1..Label72, Command1..Command141.
-    platform::Label *label(int n) const;
-    platform::CommandButton *command(int n) const;
+    // Controls by their given names beside label(n), command(n) and text(n).
     platform::TextBox *text1() const { return m_text1; }
     platform::Shape *shape1() const { return m_shape1; }
     platform::TabControl *ssTab1() const { return m_ssTab1; }
 
-    // Roles. Order line i = 1..19.
-    platform::Label *customerName() const { return label(1); }
-    platform::Label *itemLabel(int line) const { return lineLabel(line, 1); }
-    platform::Label *quantityLabel(int line) const { return lineLabel(line, 20); }
-    platform::Label *priceLabel(int line) const { return lineLabel(line, 39); }
+    // Roles. Order line i = 1..19; nullptr for a number that names no line.
+    platform::Label *customerName() const { return label(kCustomerNameLabel); }
+    platform::Label *itemLabel(int line) const;
+    platform::Label *quantityLabel(int line) const;
+    platform::Label *priceLabel(int line) const;
     platform::CommandButton *plusButton(int line) const;
     // Menu button n = 1..120, or slot 1..40 of menu 1..3.
     platform::CommandButton *menuButton(int n) const;
     platform::CommandButton *menuButton(int menu, int slot) const;
-    platform::Label *subtotal() const { return label(59); }
-    platform::Label *total() const { return label(60); }
-    platform::Label *taxAmount() const { return label(68); }
+    platform::Label *subtotal() const { return label(kSubtotalLabel); }
+    platform::Label *total() const { return label(kTotalLabel); }
+    platform::Label *taxAmount() const { return label(kTaxAmountLabel); }
     platform::TextBox *taxRate() const { return m_text1; }
-    platform::CommandButton *okButton() const { return command(140); }
-    platform::CommandButton *settleButton() const { return command(141); }
+    platform::CommandButton *okButton() const { return command(kOkButton); }
+    platform::CommandButton *settleButton() const { return command(kSettleButton); }
     platform::TabControl *menuTabs() const { return m_ssTab1; }
-    floor_board::Form1 *floorBoard() const { return m_floorBoard; }
+    floor_board::Form1 *floorBoard() const;
 
     // Closes the sheet the way "Ok" does: the lines and the tax rate are saved and the floor
     // board shows again.
@@ -66,8 +83,14 @@ public:
     // next save().
     void writeOrder();
 
-    // Handlers: every button but "精算" (whose click belongs to the settlement) and the
-    // quantity labels Label21..Label39.
+    // The 57 texts of the order lines as they are stored: the 19 item names, then the 19
+    // quantities, then the 19 unit prices.
+    QStringList lineTexts() const;
+    // Empties every order line: item name, quantity and unit price.
+    void clearLines();
+
+    // Handlers: every button but "精算" (whose click belongs to the settlement), and the
+    // quantity labels, by their given numbers.
     void Command_Click(int n);
     void Label_Click(int n);
 
@@ -76,14 +99,13 @@ protected:
     void Form_Unload() override;
 
 private:
-    platform::Label *lineLabel(int line, int offset) const;
-    platform::Label *addLabel(int n, const QRect &geometry);
-    platform::CommandButton *addCommand(int n, const QString &caption, const QRect &geometry);
     void buildOrderLines();
     void buildTotals();
     void buildMenuTabs();
     void buildButtons();
-    void setTabOrder();
+    void buildTabOrder();
+    // Missing texts are taken as "".
+    void setLineTexts(const QStringList &texts);
 
     std::optional<int> currentTable() const;
 
@@ -93,8 +115,6 @@ private:
 
     platform::Services m_services;
     QPointer<floor_board::Form1> m_floorBoard;
-    platform::Numbered<platform::Label, 72> m_labels;
-    platform::Numbered<platform::CommandButton, 141> m_commands;
     platform::TextBox *m_text1 = nullptr;
     platform::Shape *m_shape1 = nullptr;
     platform::TabControl *m_ssTab1 = nullptr;

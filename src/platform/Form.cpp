@@ -2,6 +2,8 @@
 
 #include "platform/CommandButton.h"
 #include "platform/Geometry.h"
+#include "platform/Label.h"
+#include "platform/TextBox.h"
 #include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
@@ -66,6 +68,38 @@ void Form::setCloseBox(bool offered)
     setWindowFlags(flags);
     if (wasVisible)
         show();
+}
+
+Label *Form::addLabel(int n, const QRect &geometry)
+{
+    auto *label = new Label(QStringLiteral("Label%1").arg(n), this);
+    label->setGeometry(geometry);
+    return m_labels.put(n, label);
+}
+
+CommandButton *Form::addCommand(int n, const QString &caption, const QRect &geometry)
+{
+    auto *button = new CommandButton(QStringLiteral("Command%1").arg(n), caption, this);
+    button->setGeometry(geometry);
+    return m_commands.put(n, button);
+}
+
+TextBox *Form::addText(int n, const QRect &geometry)
+{
+    auto *box = new TextBox(QStringLiteral("Text%1").arg(n), this);
+    box->setGeometry(geometry);
+    return m_texts.put(n, box);
+}
+
+void Form::setTabOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void Form::setDefaultButton(CommandButton *button)
+{
+    m_defaultButton = button;
 }
 
 void Form::setBackColor(const QColor &color)

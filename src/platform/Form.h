@@ -1,13 +1,16 @@
 #pragma once
 
-#include "platform/CommandButton.h"
+#include "platform/Numbered.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 namespace platform {
 
-
+class CommandButton;
+class Label;
+class TextBox;
 
 // A screen: a top-level window with a client area given in twips and a fixed dialog
 // frame (no resizing, no minimise or maximise button), centred on the screen with its frame
@@ -41,9 +44,15 @@ public:
     bool isUnloaded() const { return m_unloaded; }
 
     // Enter presses this button unless a button has the focus, which Enter then presses.
-    void setDefaultButton(CommandButton *button) { m_defaultButton = button; }
+    void setDefaultButton(CommandButton *button);
 
     void setBackColor(const QColor &color);
+
+    // The screen's numbered controls by the numbers of their given names: label(12) is
+    // "Label12". nullptr where the screen has no such control.
+    Label *label(int n) const { return m_labels[n]; }
+    CommandButton *command(int n) const { return m_commands[n]; }
+    TextBox *text(int n) const { return m_texts[n]; }
 
     // For a screen that opens where the window system places new windows, not centred.
     void leavePlacementToWindowSystem() { m_placement = Placement::WindowSystem; }
@@ -52,6 +61,16 @@ signals:
     void unloaded();
 
 protected:
+    // Make a numbered control of this screen, named by its kind and number ("Label12",
+    // "Command3", "Text41"), at the given place in pixels.
+    Label *addLabel(int n, const QRect &geometry);
+    CommandButton *addCommand(int n, const QString &caption, const QRect &geometry);
+    TextBox *addText(int n, const QRect &geometry);
+
+    // Tab goes from each control to the next of the list, Shift+Tab back.
+    using QWidget::setTabOrder;
+    static void setTabOrder(const QList<QWidget *> &order);
+
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Unload() {}
@@ -79,6 +98,9 @@ private:
     bool m_taskbarButton = true;
     bool m_activatedSinceShown = false;
     QPointer<CommandButton> m_defaultButton;
+    Numbered<Label> m_labels;
+    Numbered<CommandButton> m_commands;
+    Numbered<TextBox> m_texts;
 };
 
 } // namespace platform

@@ -38,11 +38,11 @@ constexpr Place kLabels[] = {
 };
 
 constexpr Place kCommands[] = {
-    {1, u"登録 (&P)", 240, 840, 1275, 435},
-    {2, u"登録 (&K)", 2700, 840, 1275, 435},
-    {3, u"OK(Enter)", 6300, 4380, 1275, 435},
-    {4, u"削除", 240, 1320, 1275, 435},
-    {5, u"削除", 4200, 840, 1275, 435},
+    {Form7::registerButtonNumber(Form7::kStaffSide), u"登録 (&P)", 240, 840, 1275, 435},
+    {Form7::registerButtonNumber(Form7::kCustomerSide), u"登録 (&K)", 2700, 840, 1275, 435},
+    {Form7::kOkButton, u"OK(Enter)", 6300, 4380, 1275, 435},
+    {Form7::deleteButtonNumber(Form7::kStaffSide), u"削除", 240, 1320, 1275, 435},
+    {Form7::deleteButtonNumber(Form7::kCustomerSide), u"削除", 4200, 840, 1275, 435},
 };
 
 } // namespace
@@ -56,11 +56,9 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
     setBackColor(bgr(colours::grey));
 
     for (const Place &p : kLabels) {
-        auto *label = new platform::Label(QStringLiteral("Label%1").arg(p.n), this);
+        platform::Label *label = addLabel(p.n, twipsRect(p.left, p.top, p.width, p.height));
         label->setCaption(QString::fromUtf16(p.caption));
-        label->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
         label->setBackColor(bgr(colours::lightPink));
-        m_labels.put(p.n, label);
     }
     label(3)->setBordered(true);
     label(3)->setWordWrap(true);
@@ -68,8 +66,7 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
     const auto makeSide = [this](int n, QString file, int maxLength, QRect boxPlace, QRect listPlace) {
         Side side;
         side.file = std::move(file);
-        side.box = new platform::TextBox(QStringLiteral("Text%1").arg(n), this);
-        side.box->setGeometry(boxPlace);
+        side.box = addText(n, boxPlace);
         side.box->setMaxLength(maxLength);
         // Names are typed in Japanese; Qt has no hint that switches an input method on, so
         // the boxes keep the default and leave it to the user's input method.
@@ -77,46 +74,27 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
         side.list->setGeometry(listPlace);
         return side;
     };
-    m_staff = makeSide(1, store::staffList(), kStaffNameLength,
+    m_staff = makeSide(kStaffSide, store::staffList(), kStaffNameLength,
                        twipsRect(180, 420, 1335, 315), twipsRect(180, 1800, 1395, 2940));
-    m_customers = makeSide(2, store::customerList(), kCustomerNameLength,
+    m_customers = makeSide(kCustomerSide, store::customerList(), kCustomerNameLength,
                            twipsRect(2340, 420, 3615, 315), twipsRect(2340, 1320, 3615, 3480));
 
     for (const Place &p : kCommands) {
-        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(p.n),
-                                                   QString::fromUtf16(p.caption), this);
-        button->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
-        const int n = p.n;
-        connect(button, &QPushButton::clicked, this, [this, n] { Command_Click(n); });
-        m_commands.put(p.n, button);
+        platform::CommandButton *button =
+            addCommand(p.n, QString::fromUtf16(p.caption), twipsRect(p.left, p.top, p.width, p.height));
+        connect(button, &QPushButton::clicked, this, [this, n = p.n] { Command_Click(n); });
     }
-    setDefaultButton(command(3));
+    setDefaultButton(okButton());
 
-    const QList<QWidget *> order{text(1), text(2),    list(1),    command(1), list(2),
-                                 command(2), command(3), command(4), command(5)};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
-    text(1)->setFocus();
-}
-
-platform::TextBox *Form7::text(int n) const
-{
-    return n == 1 ? m_staff.box : n == 2 ? m_customers.box : nullptr;
+    setTabOrder({nameBox(kStaffSide), nameBox(kCustomerSide), nameList(kStaffSide), registerButton(kStaffSide),
+                 nameList(kCustomerSide), registerButton(kCustomerSide), okButton(), deleteButton(kStaffSide),
+                 deleteButton(kCustomerSide)});
+    nameBox(kStaffSide)->setFocus();
 }
 
 platform::ListBox *Form7::list(int n) const
 {
-    return n == 1 ? m_staff.list : n == 2 ? m_customers.list : nullptr;
-}
-
-platform::CommandButton *Form7::command(int n) const
-{
-    return m_commands[n];
-}
-
-platform::Label *Form7::label(int n) const
-{
-    return m_labels[n];
+    return n == kStaffSide ? m_staff.list : n == kCustomerSide ? m_customers.list : nullptr;
 }
 
 void Form7::Form_Load()
@@ -128,20 +106,20 @@ void Form7::Form_Load()
 void Form7::Command_Click(int n)
 {
     switch (n) {
-    case 1:
+    case registerButtonNumber(kStaffSide):
         registerName(m_staff);
         break;
-    case 2:
+    case registerButtonNumber(kCustomerSide):
         registerName(m_customers);
         break;
-    case 3:
+    case kOkButton:
         unload();
         m_navigator.openRegistrationIndex();
         break;
-    case 4:
+    case deleteButtonNumber(kStaffSide):
         deleteSelected(m_staff);
         break;
-    case 5:
+    case deleteButtonNumber(kCustomerSide):
         deleteSelected(m_customers);
         break;
     default:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -25,15 +24,27 @@ public:
     static constexpr int kStaffNameLength = 6;
     static constexpr int kCustomerNameLength = 20;
 
+    // The two sides, numbered as their boxes and lists are: Text1 and List1 hold the staff,
+    // Text2 and List2 the regular customers. Side s registers with Command s and deletes
+    // with Command(s + 3); Command3 is "OK(Enter)".
+    static constexpr int kStaffSide = 1;
+    static constexpr int kCustomerSide = 2;
+    static constexpr int kOkButton = 3;
+    static constexpr int registerButtonNumber(int side) { return side; }
+    static constexpr int deleteButtonNumber(int side) { return kOkButton + side; }
+
     Form7(platform::Services services, RegistrationNavigator &navigator);
 
-    // Text1, Text2; List1, List2; Command1..Command5; Label1..Label3.
-    platform::TextBox *text(int n) const;
+    // List1, List2, beside Text1, Text2, Command1..Command5 and Label1..Label3.
     platform::ListBox *list(int n) const;
-    platform::CommandButton *command(int n) const;
-    platform::Label *label(int n) const;
 
-    // Command1 and Command2 register, Command4 and Command5 delete, Command3 is "OK(Enter)".
+    // Roles, by side.
+    platform::TextBox *nameBox(int side) const { return text(side); }
+    platform::ListBox *nameList(int side) const { return list(side); }
+    platform::CommandButton *registerButton(int side) const { return command(registerButtonNumber(side)); }
+    platform::CommandButton *deleteButton(int side) const { return command(deleteButtonNumber(side)); }
+    platform::CommandButton *okButton() const { return command(kOkButton); }
+
     void Command_Click(int n);
 
 protected:
@@ -56,8 +67,6 @@ private:
     RegistrationNavigator &m_navigator;
     Side m_staff;
     Side m_customers;
-    platform::Numbered<platform::CommandButton, 5> m_commands;
-    platform::Numbered<platform::Label, 3> m_labels;
 };
 
 } // namespace registration

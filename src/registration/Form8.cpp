@@ -4,6 +4,9 @@
 #include "platform/CommandButton.h"
 #include "platform/Geometry.h"
 #include "registration/RegistrationNavigator.h"
+#include "store/MenuCatalogue.h"
+
+#include <iterator>
 
 namespace registration {
 
@@ -18,11 +21,22 @@ struct Button
     int top;
 };
 
+// Command1..Command6.
 constexpr Button kButtons[] = {
     {u"飲物メニュー", 360, 360},       {u"食事メニュー", 1800, 360},
     {u"他メニュー", 3180, 360},        {u"人員/得意先", 360, 1020},
     {u"メインに戻る(Enter)", 1800, 1020}, {u"", 3180, 1020},
 };
+
+// The menu whose registration button n opens; 0 for the other buttons.
+int menuOf(int n)
+{
+    for (int menu = 1; menu <= store::MenuCatalogue::kMenus; ++menu) {
+        if (n == Form8::menuButtonNumber(menu))
+            return menu;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -33,46 +47,34 @@ Form8::Form8(RegistrationNavigator &navigator)
     setCaption(QStringLiteral("登録フォーム目次"));
     setBackColor(platform::bgr(platform::colours::grey));
 
-    for (int n = 1; n <= 6; ++n) {
+    QList<QWidget *> order;
+    for (int n = 1; n <= int(std::size(kButtons)); ++n) {
         const Button &b = kButtons[n - 1];
-        auto *button = new platform::CommandButton(QStringLiteral("Command%1").arg(n),
-                                                   QString::fromUtf16(b.caption), this);
-        button->setGeometry(twipsRect(b.left, b.top, 1155, 495));
-        m_commands.put(n, button);
-        if (n <= 5)
+        platform::CommandButton *button =
+            addCommand(n, QString::fromUtf16(b.caption), twipsRect(b.left, b.top, 1155, 495));
+        if (n != kBlankButton)
             connect(button, &QPushButton::clicked, this, [this, n] { Command_Click(n); });
-        if (n > 1)
-            setTabOrder(m_commands[n - 1], button);
+        order << button;
     }
-    setDefaultButton(command(5));
+    setTabOrder(order);
+    setDefaultButton(backButton());
     // Enter does what the caption "(Enter)" says: with the focus on the first button it
     // would open the drink menu instead.
-    command(5)->setFocus();
-}
-
-platform::CommandButton *Form8::command(int n) const
-{
-    return m_commands[n];
+    backButton()->setFocus();
 }
 
 void Form8::Command_Click(int n)
 {
-    if (n < 1 || n > 5)
+    const int menu = menuOf(n);
+    if (!menu && n != kPeopleButton && n != kBackButton)
         return;
     unload();
-    switch (n) {
-    case 1:
-    case 2:
-    case 3:
-        m_navigator.openMenuRegistration(n);
-        break;
-    case 4:
+    if (menu)
+        m_navigator.openMenuRegistration(menu);
+    else if (n == kPeopleButton)
         m_navigator.openPeopleRegistration();
-        break;
-    case 5:
+    else
         m_navigator.returnToFloorBoard();
-        break;
-    }
 }
 
 } // namespace registration

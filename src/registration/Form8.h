@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 
 namespace platform {
 class CommandButton;
@@ -17,17 +16,24 @@ class Form8 : public platform::Form
 {
     Q_OBJECT
 public:
+    // The buttons' given numbers: Command1..Command3 open the registration of menu 1..3;
+    // Command6 is blank and does nothing.
+    static constexpr int kPeopleButton = 4;
+    static constexpr int kBackButton = 5;
+    static constexpr int kBlankButton = 6;
+    static constexpr int menuButtonNumber(int menu) { return menu; }
+
     explicit Form8(RegistrationNavigator &navigator);
 
-    // Command1..Command6.
-    platform::CommandButton *command(int n) const;
+    // Roles.
+    platform::CommandButton *menuButton(int menu) const { return command(menuButtonNumber(menu)); }
+    platform::CommandButton *peopleButton() const { return command(kPeopleButton); }
+    platform::CommandButton *backButton() const { return command(kBackButton); }
 
-    // Command1-Command5; Command6 has no handler.
     void Command_Click(int n);
 
 private:
     RegistrationNavigator &m_navigator;
-    platform::Numbered<platform::CommandButton, 6> m_commands;
 };
 
 } // namespace registration

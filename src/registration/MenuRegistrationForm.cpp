@@ -48,6 +48,23 @@ const MenuScreen &screenOf(int menu)
     return kScreens[qBound(1, menu, MenuCatalogue::kMenus) - 1];
 }
 
+bool isSlot(int slot)
+{
+    return slot >= 1 && slot <= MenuCatalogue::kSlots;
+}
+
+// A slot's row, top to bottom, and its block: slots 1..20 stand on the left, 21..40 on the
+// right.
+int blockOf(int slot)
+{
+    return (slot - 1) / kRows;
+}
+
+int topOf(int slot)
+{
+    return 840 + 300 * ((slot - 1) % kRows);
+}
+
 } // namespace
 
 MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services,
@@ -61,70 +78,61 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
     setCaption(QString::fromUtf16(screen.caption));
     setBackColor(bgr(colours::grey));
 
-    auto *title = new platform::Label(QStringLiteral("Label1"), this);
+    platform::Label *title = addLabel(kTitleLabel, twipsRect(420, 120, 2475, 435));
     title->setCaption(QString::fromUtf16(screen.title));
-    title->setGeometry(twipsRect(420, 120, 2475, 435));
     title->setBordered(true);
     title->setCentred(true);
     title->setFont(platform::msPGothic(12, true));
     title->setBackColor(bgr(screen.titleColour));
-    m_labels.put(1, title);
 
-    auto *nameHeading = new platform::Label(QStringLiteral("Label2"), this);
+    platform::Label *nameHeading = addLabel(kNameHeading, twipsRect(screen.label2Left, 660, 1455, 180));
     nameHeading->setCaption(QStringLiteral("品名11文字以内"));
-    nameHeading->setGeometry(twipsRect(screen.label2Left, 660, 1455, 180));
     nameHeading->setBackColor(bgr(colours::lightPink));
-    m_labels.put(2, nameHeading);
 
-    auto *priceHeading = new platform::Label(QStringLiteral("Label3"), this);
+    platform::Label *priceHeading = addLabel(kPriceHeading, twipsRect(2580, 660, 495, 180));
     priceHeading->setCaption(QStringLiteral("単価"));
-    priceHeading->setGeometry(twipsRect(2580, 660, 495, 180));
     priceHeading->setBackColor(bgr(colours::lightPink));
-    m_labels.put(3, priceHeading);
 
-    for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
-        const bool isName = n <= MenuCatalogue::kSlots;
-        const int slot = isName ? n : n - MenuCatalogue::kSlots;
-        const int block = (slot - 1) / kRows;
-        const int top = 840 + 300 * ((slot - 1) % kRows);
-        auto *box = new platform::TextBox(QStringLiteral("Text%1").arg(n), this);
-        if (isName) {
-            box->setGeometry(twipsRect(screen.nameLeft[block], top, screen.nameWidth, n == 1 ? 255 : 270));
-            box->setMaxLength(kNameLength);
-            // A longer stored name is loaded whole (see loadMenu); once edited, its box allows
-            // no more than is left, and never less than 11, so that nothing can grow past 11.
-            connect(box, &QLineEdit::textEdited, box, [box] {
-                box->setMaxLength(qMax(kNameLength, int(box->text().size())));
-            });
-            // Names are typed in Japanese; Qt has no hint that switches an input method on,
-            // so these boxes keep the default and leave it to the user's input method.
-        } else {
-            box->setGeometry(twipsRect(screen.priceLeft[block], top, 855, 270));
-            box->setInputMethodHints(Qt::ImhPreferLatin);
-            // Prices are typed with the input method off.
-            box->setAttribute(Qt::WA_InputMethodEnabled, false);
-        }
-        m_texts.put(n, box);
-        if (n > 1)
-            setTabOrder(m_texts[n - 1], box);
+    // Tab goes through the names, then the prices, then to the button.
+    QList<QWidget *> order;
+    for (int slot = 1; slot <= MenuCatalogue::kSlots; ++slot) {
+        platform::TextBox *box = addText(nameBoxNumber(slot), twipsRect(screen.nameLeft[blockOf(slot)], topOf(slot),
+                                                                         screen.nameWidth, slot == 1 ? 255 : 270));
+        box->setMaxLength(kNameLength);
+        // A longer stored name is loaded whole (see loadMenu); once edited, its box allows
+        // no more than is left, and never less than 11, so that nothing can grow past 11.
+        connect(box, &QLineEdit::textEdited, box, [box] {
+            box->setMaxLength(qMax(kNameLength, int(box->text().size())));
+        });
+        // Names are typed in Japanese; Qt has no hint that switches an input method on,
+        // so these boxes keep the default and leave it to the user's input method.
+        order << box;
+    }
+    for (int slot = 1; slot <= MenuCatalogue::kSlots; ++slot) {
+        platform::TextBox *box =
+            addText(priceBoxNumber(slot), twipsRect(screen.priceLeft[blockOf(slot)], topOf(slot), 855, 270));
+        box->setInputMethodHints(Qt::ImhPreferLatin);
+        // Prices are typed with the input method off.
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        order << box;
     }
 
-    m_command1 = new platform::CommandButton(QStringLiteral("Command1"), QStringLiteral("OK(Enter)"), this);
-    m_command1->setGeometry(twipsRect(screen.okLeft, screen.okTop, 1215, 615));
-    setTabOrder(text(MenuCatalogue::kKeys), m_command1);
-    connect(m_command1, &QPushButton::clicked, this, &MenuRegistrationForm::Command1_Click);
-    setDefaultButton(m_command1);
-    text(1)->setFocus();
+    addCommand(kOkButton, QStringLiteral("OK(Enter)"), twipsRect(screen.okLeft, screen.okTop, 1215, 615));
+    order << okButton();
+    setTabOrder(order);
+    connect(okButton(), &QPushButton::clicked, this, &MenuRegistrationForm::Command1_Click);
+    setDefaultButton(okButton());
+    nameBox(1)->setFocus();
 }
 
-platform::TextBox *MenuRegistrationForm::text(int n) const
+platform::TextBox *MenuRegistrationForm::nameBox(int slot) const
 {
-    return m_texts[n];
+    return isSlot(slot) ? text(nameBoxNumber(slot)) : nullptr;
 }
 
-platform::Label *MenuRegistrationForm::label(int n) const
+platform::TextBox *MenuRegistrationForm::priceBox(int slot) const
 {
-    return m_labels[n];
+    return isSlot(slot) ? text(priceBoxNumber(slot)) : nullptr;
 }
 
 // Loading at creation as well as at activation means that the boxes hold the stored menu
@@ -142,13 +150,12 @@ void MenuRegistrationForm::Form_Activate()
 void MenuRegistrationForm::loadMenu()
 {
     const MenuCatalogue catalogue(m_services.settings);
-    for (int n = 1; n <= MenuCatalogue::kKeys; ++n) {
-        const QString value = catalogue.value(m_menu, n);
-        platform::TextBox *box = text(n);
+    for (int slot = 1; slot <= MenuCatalogue::kSlots; ++slot) {
+        const QString name = catalogue.itemName(m_menu, slot);
         // A longer name already stored is shown and kept whole; typing still stops at 11.
-        if (n <= MenuCatalogue::kSlots)
-            box->setMaxLength(qMax(kNameLength, int(value.size())));
-        box->setText(value);
+        nameBox(slot)->setMaxLength(qMax(kNameLength, int(name.size())));
+        nameBox(slot)->setText(name);
+        priceBox(slot)->setText(catalogue.unitPrice(m_menu, slot));
     }
     const bool failed = !m_services.settings.isReadable();
     if (failed && !m_loadFailed) {
@@ -164,6 +171,7 @@ void MenuRegistrationForm::Form_Unload()
     if (m_loadFailed)
         return;
     MenuCatalogue catalogue(m_services.settings);
+    // Box Text n holds key n: all 80 are written, in the order of their keys.
     for (int n = 1; n <= MenuCatalogue::kKeys; ++n)
         catalogue.setValue(m_menu, n, text(n)->text());
     if (!m_services.settings.save()) {

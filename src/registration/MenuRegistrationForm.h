@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Form.h"
-#include "platform/Numbered.h"
 #include "platform/Services.h"
+#include "store/MenuCatalogue.h"
 
 namespace platform {
 class CommandButton;
@@ -24,15 +24,27 @@ class MenuRegistrationForm : public platform::Form
 public:
     static constexpr int kNameLength = 11;
 
+    // Where each role stands in the numbering of the controls' given names. Box Text n holds
+    // key n of the menu, as the catalogue numbers them: slot k's item name in Text k, its unit
+    // price in Text(40 + k).
+    static constexpr int kTitleLabel = 1;
+    static constexpr int kNameHeading = 2;
+    static constexpr int kPriceHeading = 3;
+    static constexpr int kOkButton = 1;
+    static constexpr int nameBoxNumber(int slot) { return slot; }
+    static constexpr int priceBoxNumber(int slot) { return store::MenuCatalogue::kSlots + slot; }
+
     MenuRegistrationForm(int menu, platform::Services services, RegistrationNavigator &navigator);
 
     static QString formName(int menu) { return QStringLiteral("Form%1").arg(menu + 2); }
 
     int menu() const { return m_menu; }
-    // Text1..Text80.
-    platform::TextBox *text(int n) const;
-    platform::Label *label(int n) const;
-    platform::CommandButton *command1() const { return m_command1; }
+
+    // Roles. Slot 1..40.
+    platform::TextBox *nameBox(int slot) const;
+    platform::TextBox *priceBox(int slot) const;
+    platform::Label *titleLabel() const { return label(kTitleLabel); }
+    platform::CommandButton *okButton() const { return command(kOkButton); }
 
     void Command1_Click();
 
@@ -47,9 +59,6 @@ private:
     int m_menu;
     platform::Services m_services;
     RegistrationNavigator &m_navigator;
-    platform::Numbered<platform::TextBox, 80> m_texts;
-    platform::Numbered<platform::Label, 3> m_labels;
-    platform::CommandButton *m_command1 = nullptr;
     // What the boxes show was not read from the store: saving it would overwrite the menu.
     bool m_loadFailed = false;
 };

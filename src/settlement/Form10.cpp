@@ -50,24 +50,15 @@ Form10::Form10(platform::Services services, Form1 *floorBoard, std::function<voi
     m_list1->setUniformItemSizes(true);
     m_list1->setModel(m_lines);
 
-    m_command1 = new platform::CommandButton(QStringLiteral("Command1"), QStringLiteral("プリント実行後終了"), this);
-    m_command1->setGeometry(twipsRect(300, 6060, 1875, 435));
-    connect(m_command1, &QPushButton::clicked, this, &Form10::Command1_Click);
+    addCommand(kPrintAndEndButton, QStringLiteral("プリント実行後終了"), twipsRect(300, 6060, 1875, 435));
+    connect(printAndEndButton(), &QPushButton::clicked, this, &Form10::Command1_Click);
+    addCommand(kEndWithoutPrintingButton, QStringLiteral("プリントせずに終了"), twipsRect(2220, 6060, 1875, 435));
+    connect(endWithoutPrintingButton(), &QPushButton::clicked, this, &Form10::Command2_Click);
 
-    m_command2 = new platform::CommandButton(QStringLiteral("Command2"), QStringLiteral("プリントせずに終了"), this);
-    m_command2->setGeometry(twipsRect(2220, 6060, 1875, 435));
-    connect(m_command2, &QPushButton::clicked, this, &Form10::Command2_Click);
-
-    QWidget::setTabOrder(m_list1, m_command1);
-    QWidget::setTabOrder(m_command1, m_command2);
+    setTabOrder({m_list1, printAndEndButton(), endWithoutPrintingButton()});
 }
 
 Form10::~Form10() = default;
-
-platform::CommandButton *Form10::command(int n) const
-{
-    return n == 1 ? m_command1 : n == 2 ? m_command2 : nullptr;
-}
 
 QStringList Form10::listedLines() const
 {

@@ -26,12 +26,17 @@ class Form10 : public platform::Form
 {
     Q_OBJECT
 public:
+    // The buttons' given numbers.
+    static constexpr int kPrintAndEndButton = 1;
+    static constexpr int kEndWithoutPrintingButton = 2;
+
     // endProgram ends the run; the display calls it as the very last step of day close.
     Form10(platform::Services services, floor_board::Form1 *floorBoard, std::function<void()> endProgram);
     ~Form10() override;
 
     QListView *list1() const { return m_list1; }
-    platform::CommandButton *command(int n) const;
+    platform::CommandButton *printAndEndButton() const { return command(kPrintAndEndButton); }
+    platform::CommandButton *endWithoutPrintingButton() const { return command(kEndWithoutPrintingButton); }
     QStringList listedLines() const;
 
     void Command1_Click();
@@ -49,8 +54,6 @@ private:
     std::function<void()> m_endProgram;
     QListView *m_list1 = nullptr;
     QStringListModel *m_lines = nullptr;
-    platform::CommandButton *m_command1 = nullptr;
-    platform::CommandButton *m_command2 = nullptr;
     // Set when the report could not be read in full, or the day totals not written to it:
     // day close must not delete what nobody has seen, nor a day's records without its totals.
     // Set too when the settings store cannot be saved: see Form_Load.

@@ -80,6 +80,19 @@ std::optional<Bill> reckon(const Form2 &sheet, const floor_board::Form1 &floor)
     return bill;
 }
 
+// Accepted by the printer is enough: nothing is deleted on the strength of a receipt.
+platform::Printer::Result printReceipt(platform::Printer &printer, const Form2 &sheet,
+                                       const ReportLines::Figures &figures, const QString &when)
+{
+    QStringList items, quantities;
+    for (int i = 1; i <= Form2::kLines; ++i) {
+        items << sheet.itemLabel(i)->caption();
+        quantities << sheet.quantityLabel(i)->caption();
+    }
+    const QStringList receipt = ReportLines::receipt(sheet.customerName()->caption(), items, quantities, figures, when);
+    return printer.printDocument(receipt, kReceiptPoints);
+}
+
 } // namespace
 
 Settlement::Settlement(platform::Services services, Form2 *sheet)
@@ -143,7 +156,7 @@ void Settlement::Command141_Click()
         messages.inform(message);
     };
     if (wantsReceipt) {
-        if (const platform::Printer::Result printed = printReceipt(*sheet, figures, when); !printed) {
+        if (const platform::Printer::Result printed = printReceipt(m_services.printer, *sheet, figures, when); !printed) {
             giveUp(printFailureMessage(printed));
             return;
         }
@@ -158,8 +171,7 @@ void Settlement::Command141_Click()
     floor->dayTax()->setCaption(bill->dayTax);
     floor->dayTotal()->setCaption(bill->dayTotal);
 
-    for (int n = 2; n <= 1 + OrderStore::kValues; ++n)
-        sheet->label(n)->setCaption(QString());
+    sheet->clearLines();
 
     if (table) {
         floor->combo(*table)->setText(QString());
@@ -169,18 +181,6 @@ void Settlement::Command141_Click()
     // mark's, in one go, and shows the floor board.
     sheet->closeSheet();
     floor->showForm();
-}
-
-platform::Printer::Result Settlement::printReceipt(const Form2 &sheet, const ReportLines::Figures &figures,
-                                                  const QString &when)
-{
-    QStringList items, quantities;
-    for (int i = 1; i <= Form2::kLines; ++i) {
-        items << sheet.itemLabel(i)->caption();
-        quantities << sheet.quantityLabel(i)->caption();
-    }
-    const QStringList receipt = ReportLines::receipt(sheet.customerName()->caption(), items, quantities, figures, when);
-    return m_services.printer.printDocument(receipt, kReceiptPoints);
 }
 
 QString Settlement::now() const

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/Printer.h"
 #include "platform/Services.h"
-#include "settlement/ReportLines.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,9 +23,6 @@ public:
     void Command141_Click();
 
 private:
-    // Accepted by the printer is enough: nothing is deleted on the strength of a receipt.
-    platform::Printer::Result printReceipt(const order_sheet::Form2 &sheet, const ReportLines::Figures &figures,
-                                          const QString &when);
     // The present date and time as receipts and records show it.
     QString now() const;
 

@@ -1,6 +1,7 @@
 #include "store/MenuCatalogue.h"
 
 #include "platform/SettingsStore.h"
+#include "store/StoreKeys.h"
 
 namespace store {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/StoreKeys.h"
+#include <QString>
 
 namespace platform {
 class SettingsStore;

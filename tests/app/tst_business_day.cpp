@@ -1,4 +1,6 @@
 #include "app/App.h"
+#include "floor/Form1.h"
+#include "order_sheet/Form2.h"
 #include "platform/Application.h"
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
@@ -105,8 +107,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
 
     // Table 3 opens empty again, with an empty totals block.
     sheet = app_road::openTable(app, 3, QString());
-    for (int n = 2; n <= 58; ++n)
-        QCOMPARE(sheet->label(n)->caption(), "");
+    QCOMPARE(sheet->lineTexts(), QStringList(57));
     QCOMPARE(sheet->subtotal()->caption(), "");
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!app.orderSheet());

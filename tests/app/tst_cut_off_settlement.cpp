@@ -99,14 +99,6 @@ struct Day
     ReceiptMoment printer;
 };
 
-QStringList lines(const Form2 *sheet)
-{
-    QStringList texts;
-    for (int n = 2; n <= 58; ++n)
-        texts << sheet->label(n)->caption();
-    return texts;
-}
-
 const QStringList kBeerLines = [] {
     QStringList texts(57);
     texts[0] = u"生ビール"_qs;
@@ -183,7 +175,7 @@ void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart()
     QCOMPARE(day.storedLines(), QStringList(57));
     Form2 *sheet = app_road::openTable(*app, 3, QString());
     QVERIFY(sheet);
-    QCOMPARE(lines(sheet), QStringList(57));
+    QCOMPARE(sheet->lineTexts(), QStringList(57));
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!app->orderSheet());
     QCOMPARE(day.env.readBytes("nipou.txt"), report);
@@ -219,7 +211,7 @@ void TestCutOffSettlement::unrecordedBillStaysOpen()
     QCOMPARE(day.storedLines(), kBeerLines);
     Form2 *sheet = app_road::openTable(*app, 3, u"山田"_qs);
     QVERIFY(sheet);
-    QCOMPARE(lines(sheet), kBeerLines);
+    QCOMPARE(sheet->lineTexts(), kBeerLines);
     day.printer.onReceipt = [] {};
     day.env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
     QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);

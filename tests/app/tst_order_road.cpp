@@ -24,23 +24,16 @@ private slots:
     void orderSurvivesClosingAndRestart();
 
 private:
-    static QStringList lines(const Form2 *sheet);
     static void verifyNoDesignValueLeft(const Form2 *sheet);
     static void clickOk(app::App &app);
 };
 
-QStringList TestOrderRoad::lines(const Form2 *sheet)
-{
-    QStringList texts;
-    for (int n = 2; n <= 58; ++n)
-        texts << sheet->label(n)->caption();
-    return texts;
-}
-
 void TestOrderRoad::verifyNoDesignValueLeft(const Form2 *sheet)
 {
-    for (int n = 2; n <= 58; ++n)
-        QVERIFY2(sheet->label(n)->caption() != QStringLiteral("Label%1").arg(n), qPrintable(QString::number(n)));
+    for (int line = 1; line <= Form2::kLines; ++line) {
+        for (const platform::Label *l : {sheet->itemLabel(line), sheet->quantityLabel(line), sheet->priceLabel(line)})
+            QVERIFY2(l->caption() != l->objectName(), qPrintable(l->objectName()));
+    }
     for (int n = 1; n <= Form2::kMenuButtons; ++n)
         QVERIFY2(!sheet->menuButton(n)->caption().startsWith("Command"), qPrintable(QString::number(n)));
     QVERIFY(sheet->text1()->text() != "0");
@@ -89,7 +82,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
         QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
         QTest::mouseClick(sheet->quantityLabel(2), Qt::LeftButton);
         QTest::mouseClick(sheet->quantityLabel(2), Qt::LeftButton);
-        order = lines(sheet);
+        order = sheet->lineTexts();
         QCOMPARE(order.mid(0, 5), (QStringList{u"生ビール"_qs, u"唐揚げ"_qs, u"チャージ"_qs, u"生ビール"_qs, ""}));
         QCOMPARE(order.mid(19, 5), (QStringList{"3", "-1", "1", "1", ""}));
         QCOMPARE(order.mid(38, 5), (QStringList{"500", "600", "1000", "500", ""}));
@@ -101,7 +94,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
         // The name is the combo's at each opening; the lines are the saved ones, on the first tab.
         sheet = app_road::openTable(app, 3, u"山田一郎様"_qs);
         QCOMPARE(sheet->customerName()->caption(), u"山田一郎様"_qs);
-        QCOMPARE(lines(sheet), order);
+        QCOMPARE(sheet->lineTexts(), order);
         QCOMPARE(sheet->ssTab1()->currentIndex(), 0);
         QCOMPARE(sheet->subtotal()->caption(), "");
         clickOk(app);
@@ -113,7 +106,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
     Form2 *sheet = app_road::openTable(restarted, 3, "");
     QVERIFY(sheet);
     QCOMPARE(sheet->customerName()->caption(), "");
-    QCOMPARE(lines(sheet), order);
+    QCOMPARE(sheet->lineTexts(), order);
     QCOMPARE(sheet->text1()->text(), "10");
     verifyNoDesignValueLeft(sheet);
     clickOk(restarted);
@@ -121,7 +114,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
     // Another table has lines of its own.
     sheet = app_road::openTable(restarted, 12, "");
     QCOMPARE(restarted.floorBoard()->currentTable()->caption(), "12");
-    QCOMPARE(lines(sheet), QStringList(57, QString()));
+    QCOMPARE(sheet->lineTexts(), QStringList(57, QString()));
     QVERIFY(env.messages.shown().isEmpty());
 }
 

@@ -1,4 +1,6 @@
 #include "app/App.h"
+#include "floor/Form1.h"
+#include "order_sheet/Form2.h"
 #include "platform/Application.h"
 #include "platform/CommandButton.h"
 #include "platform/Label.h"

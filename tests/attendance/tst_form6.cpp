@@ -36,7 +36,7 @@ private slots:
 
 private:
     Form6 *open();
-    void press(int button, const QString &name);
+    void press(platform::CommandButton *button, const QString &name);
 
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<Form1> m_board;
@@ -64,13 +64,13 @@ Form6 *TestForm6::open()
     return m_form;
 }
 
-// Types the name into the box, as the manager would, and presses 出勤 (1) or 退勤 (2).
-void TestForm6::press(int button, const QString &name)
+// Types the name into the box, as the manager would, and presses 出勤 or 退勤.
+void TestForm6::press(platform::CommandButton *button, const QString &name)
 {
     QLineEdit *edit = m_form->combo1()->lineEdit();
     edit->clear();
     QTest::keyClicks(edit, name);
-    QTest::mouseClick(m_form->command(button), Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void TestForm6::staffListFillsTheCombo_data()
@@ -108,7 +108,7 @@ void TestForm6::staffListFillsTheCombo()
     QVERIFY(m_env->messages.shown().isEmpty());
 
     // Whatever the list, a typed name is clocked in.
-    press(1, "Typed");
+    press(m_form->clockInButton(), "Typed");
     QCOMPARE(WaitingListText::get(*m_board), QStringList{"Typed"});
 }
 
@@ -117,7 +117,7 @@ void TestForm6::reopeningReadsTheListAfresh()
     m_env->writeBytes("hito.txt", "Aiko\r\n");
     open();
     QCOMPARE(m_form->combo1()->count(), 1);
-    QTest::mouseClick(m_form->command(3), Qt::LeftButton);
+    QTest::mouseClick(m_form->backButton(), Qt::LeftButton);
     QTRY_VERIFY(m_form.isNull());
 
     QVERIFY(m_env->files->appendLine("hito.txt", "Chika").ok);
@@ -174,7 +174,7 @@ void TestForm6::clockInAndOut()
 
     for (const QString &action : actions) {
         const qsizetype colon = action.indexOf(u':');
-        press(action.left(colon) == u"in" ? 1 : 2, action.mid(colon + 1));
+        press(action.left(colon) == u"in" ? m_form->clockInButton() : m_form->clockOutButton(), action.mid(colon + 1));
     }
 
     QTEST(WaitingListText::get(*m_board), "waitingAfter");
@@ -193,7 +193,7 @@ void TestForm6::clockOutEmptiesOnlyItsSlot()
         for (int n = 1; n <= Form1::kSlots; ++n)
             waiting << QStringLiteral("N%1=%2").arg(n).arg(n + 100);
         WaitingListText::set(*m_board, waiting);
-        press(2, QStringLiteral("N%1").arg(slot));
+        press(m_form->clockOutButton(), QStringLiteral("N%1").arg(slot));
         waiting[slot - 1].clear();
         if (slot == Form1::kSlots)
             waiting.removeLast();
@@ -207,7 +207,7 @@ void TestForm6::pickedNameIsClockedIn()
     m_env->writeBytes("hito.txt", "Aiko\r\nBen\r\n");
     open();
     m_form->combo1()->setCurrentIndex(1);
-    QTest::mouseClick(m_form->command(1), Qt::LeftButton);
+    QTest::mouseClick(m_form->clockInButton(), Qt::LeftButton);
     QCOMPARE(WaitingListText::get(*m_board), QStringList{"Ben"});
     QCOMPARE(m_form->combo1()->text(), "");
     QCOMPARE(m_form->combo1()->count(), 2);
@@ -217,7 +217,7 @@ void TestForm6::backUnloadsAndShowsTheFloorBoard()
 {
     open();
     QVERIFY(!m_board->isVisible());
-    QTest::mouseClick(m_form->command(3), Qt::LeftButton);
+    QTest::mouseClick(m_form->backButton(), Qt::LeftButton);
     QVERIFY(!m_form->isVisible());
     QVERIFY(m_board->isVisible());
     QTRY_VERIFY(m_form.isNull());

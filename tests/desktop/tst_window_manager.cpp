@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/X11Properties.h"

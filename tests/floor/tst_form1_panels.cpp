@@ -76,11 +76,11 @@ void TestForm1Panels::clickCombo(int table)
 void TestForm1Panels::clickingAComboOpensExactlyItsPanel()
 {
     clickCombo(3);
-    for (int n = 72; n <= 76; ++n)
-        QVERIFY(m_form->label(n)->isVisible());
-    QVERIFY(m_form->command(3)->isVisible());
-    QVERIFY(m_form->label(164)->isVisible());
-    QCOMPARE(m_form->label(164)->caption(), "0");
+    for (int seat = 1; seat <= Form1::kSeats; ++seat)
+        QVERIFY(m_form->seatLabel(3, seat)->isVisible());
+    QVERIFY(m_form->tableButton(3)->isVisible());
+    QVERIFY(m_form->minuteCounter(3)->isVisible());
+    QCOMPARE(m_form->minuteCounter(3)->caption(), "0");
     for (int k = 1; k <= Form1::kTables; ++k) {
         if (k != 3)
             QVERIFY2(!m_form->isTableOpen(k), qPrintable(QString::number(k)));
@@ -194,7 +194,7 @@ void TestForm1Panels::tabKeyFollowsTheTabOrder()
     // button of table 2 to reach Combo2.
     QTest::keyClicks(m_form->combo(1), "A");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_form->command(1));
+    QCOMPARE(QApplication::focusWidget(), m_form->tableButton(1));
     QVERIFY(m_form->isTableOpen(1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_form->combo(2));
@@ -214,7 +214,7 @@ void TestForm1Panels::tabKeyFollowsTheTabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_form->combo(18));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_form->command(19));
+    QCOMPARE(QApplication::focusWidget(), m_form->attendanceButton());
 }
 
 void TestForm1Panels::tableButtonWritesTheCurrentTable()

@@ -155,7 +155,7 @@ void TestForm1Startup::initialState()
             QCOMPARE(form.seatLabel(k, s)->caption(), "");
         }
         QVERIFY(!form.minuteCounter(k)->isVisible());
-        QCOMPARE(form.minuteCounter(k)->caption(), QStringLiteral("Label%1").arg(161 + k));
+        QCOMPARE(form.minuteCounter(k)->caption(), form.minuteCounter(k)->objectName());
         QCOMPARE(form.tableButton(k)->caption(), "追加/精算");
         QVERIFY(form.combo(k)->isVisible());
         QCOMPARE(form.combo(k)->text(), "");
@@ -173,9 +173,10 @@ void TestForm1Startup::initialState()
     QCOMPARE(form.dayTotal()->caption(), "");
     QCOMPARE(form.label(153)->caption(), "氏名");
     QCOMPARE(form.label(154)->caption(), "待機時間（分）");
-    const QStringList nav{"出勤/退勤", "データ", "終了", "home"};
-    for (int n = 19; n <= 22; ++n)
-        QCOMPARE(form.command(n)->caption(), nav[n - 19]);
+    QCOMPARE(form.attendanceButton()->caption(), "出勤/退勤");
+    QCOMPARE(form.registrationButton()->caption(), "データ");
+    QCOMPARE(form.dayCloseButton()->caption(), "終了");
+    QCOMPARE(form.homeButton()->caption(), "home");
     for (int n = 155; n <= 158; ++n)
         QCOMPARE(form.label(n), nullptr);
 }

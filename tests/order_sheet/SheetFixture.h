@@ -34,11 +34,5 @@ struct SheetFixture
     }
 
     // The 57 line texts on the sheet: item names, quantities, unit prices.
-    QStringList lineTexts() const
-    {
-        QStringList texts;
-        for (int n = 2; n <= 58; ++n)
-            texts << sheet->label(n)->caption();
-        return texts;
-    }
+    QStringList lineTexts() const { return sheet->lineTexts(); }
 };

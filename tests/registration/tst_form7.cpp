@@ -189,7 +189,7 @@ void TestForm7::registerAppendsAndRelists()
 
     form->text(side)->setFocus();
     typeText(form->text(side), typed);
-    QTest::mouseClick(form->command(side), Qt::LeftButton);
+    QTest::mouseClick(form->registerButton(side), Qt::LeftButton);
 
     QCOMPARE(env.readBytes(fileOf(side)), after);
     QCOMPARE(form->list(side)->entries(), listed);
@@ -256,7 +256,7 @@ void TestForm7::pastedLineBreaksAreDropped()
     QTest::keyClick(form->text(side), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form->text(side)->text(), QString(pasted).remove(u'\r').remove(u'\n'));
 
-    QTest::mouseClick(form->command(side), Qt::LeftButton);
+    QTest::mouseClick(form->registerButton(side), Qt::LeftButton);
     QCOMPARE(env.readBytes(fileOf(side)), written);
     QCOMPARE(form->list(side)->entryCount(), 1);
     delete form;
@@ -302,7 +302,7 @@ void TestForm7::deleteRewritesInListOrder()
         QVERIFY(QFile::remove(env.dataPath(fileOf(side))));
 
     select(form, side, selected);
-    QTest::mouseClick(form->command(side + 3), Qt::LeftButton);
+    QTest::mouseClick(form->deleteButton(side), Qt::LeftButton);
 
     QVERIFY(QFile::exists(env.dataPath(fileOf(side))));
     QCOMPARE(env.readBytes(fileOf(side)), after);

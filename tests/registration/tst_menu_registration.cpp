@@ -119,13 +119,13 @@ void TestMenuRegistration::layout()
     QCOMPARE(form.text(1)->height(), platform::twips(255));
     QCOMPARE(form.text(21)->geometry(), text21);
     QCOMPARE(form.text(80)->geometry(), text80);
-    QCOMPARE(form.command1()->caption(), "OK(Enter)");
-    QCOMPARE(form.command1()->geometry(), ok);
+    QCOMPARE(form.okButton()->caption(), "OK(Enter)");
+    QCOMPARE(form.okButton()->geometry(), ok);
 
     // Tab order Text1 .. Text80, then the OK button; prices ask for direct input.
     for (int n = 1; n < 80; ++n)
         QCOMPARE(form.text(n)->nextInFocusChain(), form.text(n + 1));
-    QCOMPARE(form.text(80)->nextInFocusChain(), form.command1());
+    QCOMPARE(form.text(80)->nextInFocusChain(), form.okButton());
     QVERIFY(!(form.text(40)->inputMethodHints() & Qt::ImhPreferLatin));
     QVERIFY(form.text(41)->inputMethodHints() & Qt::ImhPreferLatin);
 }
@@ -149,7 +149,7 @@ void TestMenuRegistration::emptyStoreOkWritesAll80Keys()
     QPointer<MenuRegistrationForm> form = open(env, menu);
     for (int n = 1; n <= 80; ++n)
         QCOMPARE(form->text(n)->text(), "");
-    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
 
     QVERIFY(form->isUnloaded());
     QCOMPARE(m_navigator.requests, QStringList{"index"});
@@ -188,7 +188,7 @@ void TestMenuRegistration::editedMenuSurvivesRestart()
     form->text(43)->setFocus();
     typeText(form->text(43), u"¥500円（税込）お一人様につき"_qs);
     form->text(21)->setText(u"唐揚げ"_qs);
-    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
 
     auto restarted = env.freshStore();
     QCOMPARE(restarted->read("save2", "myd1"), "");
@@ -264,7 +264,7 @@ void TestMenuRegistration::itemNamesStopAtElevenCharacters()
     QTest::keyClicks(form->text(41), QString(40, u'9'));
     QCOMPARE(form->text(41)->text().size(), 40);
 
-    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QCOMPARE(stored(env, "save1", "myd2"), fifteen);
     QCOMPARE(stored(env, "save1", "myd1"), "abcdefghijk");
 }
@@ -301,7 +301,7 @@ void TestMenuRegistration::storedMenuPassesThroughUnchanged()
     QCOMPARE(form->text(41)->text(), "1,000");
     QCOMPARE(form->text(42)->text(), longPrice);
     QCOMPARE(form->text(43)->text(), " 500 ");
-    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QVERIFY(form->isUnloaded());
     QVERIFY(env.messages.shown().isEmpty());
     QVERIFY(raw.open(QIODevice::ReadOnly));
@@ -333,7 +333,7 @@ void TestMenuRegistration::returningFromAnotherWindowReloads()
     QCoreApplication::sendEvent(form, &back);
     QCOMPARE(form->text(1)->text(), u"黒ビール"_qs);
 
-    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QCOMPARE(stored(env, "save1", "myd1"), u"黒ビール"_qs);
 }
 
@@ -346,7 +346,7 @@ void TestMenuRegistration::unreadableStoreIsToldAndNotOverwritten()
     QCOMPARE(env.messages.shown().size(), 1);
     QVERIFY2(env.messages.texts().first().contains(u"読み込めませんでした"_qs), qPrintable(env.messages.texts().first()));
     form->text(1)->setText("x");
-    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QVERIFY(form->isUnloaded());
     QCOMPARE(env.messages.shown().size(), 1);
     QVERIFY(QFileInfo(env.settings->fileName()).isDir());
@@ -359,7 +359,7 @@ void TestMenuRegistration::failedSaveIsTold()
     form->text(1)->setText(u"枝豆"_qs);
     // The store's folder is taken by a file: the menu cannot be written.
     QVERIFY(QFile(env.configPath() + "/Rurodararezaro1").open(QIODevice::WriteOnly));
-    QTest::mouseClick(form->command1(), Qt::LeftButton);
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QVERIFY(form->isUnloaded());
     QCOMPARE(env.messages.shown().size(), 1);
     QVERIFY2(env.messages.texts().first().contains(u"保存できませんでした"_qs), qPrintable(env.messages.texts().first()));

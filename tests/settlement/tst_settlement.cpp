@@ -80,13 +80,7 @@ struct OpenTable
     {
         return {floor->daySubtotal()->caption(), floor->dayTax()->caption(), floor->dayTotal()->caption()};
     }
-    QStringList lineTexts() const
-    {
-        QStringList texts;
-        for (int n = 2; n <= 58; ++n)
-            texts << sheet->label(n)->caption();
-        return texts;
-    }
+    QStringList lineTexts() const { return sheet->lineTexts(); }
 
     // The bill stays open as it was, with its figures shown: nothing printed, recorded,
     // added, emptied or deleted.
