@@ -14,8 +14,8 @@ class TextBox;
 
 // A screen: a top-level window with a client area given in twips and a fixed dialog
 // frame (no resizing, no minimise or maximise button), centred on the screen with its frame
-// when first shown. A screen that a window manager minimises anyway is shown again at once,
-// as nothing else would bring it back.
+// when first shown. A screen that a window manager minimises or enlarges anyway is shown again
+// as it was at once: nothing else would bring a minimised screen back.
 //
 // Form_Load runs once, inside the first showForm(); Form_Activate when the window becomes
 // the active one after being shown, and each time the user comes back to it from another
