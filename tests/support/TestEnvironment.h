@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/SettableClock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
