@@ -80,7 +80,9 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QTRY_VERIFY(!app.orderSheet());
     QVERIFY(app.floorBoard()->isVisible());
     QCOMPARE(env.printer.documents().size(), 1);
-    QCOMPARE(RecordingPrinter::texts(env.printer.documents().first()).first(), u"山田 様"_qs);
+    // The receipt of the reference bill, with the dish in the place of its beer.
+    QCOMPARE(RecordingPrinter::texts(env.printer.documents().first()),
+             expectedLines("settlement/receipt_tax_8.ref").replaceInStrings(u"生ビール"_qs, u"刺身盛り合わせ"_qs));
     QCOMPARE(env.readBytes("nipou.txt"), expectedBytes("settlement/record_tax_8.ref"));
     QCOMPARE(app.floorBoard()->combo(3)->text(), "");
 
