@@ -64,6 +64,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!app.orderSheet());
     sheet = app_road::openTable(app, 3, u"山田"_qs);
+    QVERIFY(sheet);
     QCOMPARE(sheet->itemLabel(1)->caption(), u"刺身盛り合わせ"_qs);
 
     // A look at the figures first (Cancel), then the settlement with a receipt.
@@ -88,6 +89,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
 
     // Table 5: three beers and two bottles at 10 %, settled without a receipt.
     sheet = app_road::openTable(app, 5, u"佐藤"_qs);
+    QVERIFY(sheet);
     app_road::pressMenuButton(sheet, 0, 1);
     app_road::pressMenuButton(sheet, 0, 2);
     QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
@@ -107,6 +109,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
 
     // Table 3 opens empty again, with an empty totals block.
     sheet = app_road::openTable(app, 3, QString());
+    QVERIFY(sheet);
     for (int n = 2; n <= 58; ++n)
         QCOMPARE(sheet->label(n)->caption(), "");
     QCOMPARE(sheet->subtotal()->caption(), "");

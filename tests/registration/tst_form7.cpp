@@ -9,6 +9,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/Typing.h"
+#include "support/WindowChecks.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -59,8 +60,7 @@ private:
     {
         auto *form = new Form7(env.services(), m_navigator);
         form->showForm();
-        if (!QTest::qWaitForWindowActive(form))
-            qWarning("the screen did not become active");
+        verifyActive(form);
         return form;
     }
     void select(Form7 *form, int side, int index)

@@ -10,6 +10,7 @@
 #include "support/OtherApplication.h"
 #include "support/TestEnvironment.h"
 #include "support/Typing.h"
+#include "support/WindowChecks.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -62,8 +63,7 @@ private:
     {
         auto *form = new MenuRegistrationForm(menu, env.services(), m_navigator);
         form->showForm();
-        if (!QTest::qWaitForWindowActive(form))
-            qWarning("the screen did not become active");
+        verifyActive(form);
         return form;
     }
     RecordingNavigator m_navigator;
