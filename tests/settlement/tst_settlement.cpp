@@ -39,11 +39,8 @@ struct OpenTable
     explicit OpenTable(int table = 3, const QString &customer = u"山田"_qs, bool savedBefore = true)
         : table(table)
     {
-        if (savedBefore) {
-            env.settings->write(section(), "myd99", "kept");
-            if (!env.settings->save())
-                qWarning("settings not saved");
-        }
+        if (savedBefore)
+            saveBefore();
         floor = startFloorBoard(env);
         floor->Combo_GotFocus(table);
         floor->combo(table)->setText(customer);
@@ -55,6 +52,13 @@ struct OpenTable
         sheet->customerName()->setCaption(customer);
     }
     ~OpenTable() { delete sheet; }
+
+    // Fails the test here when the store cannot take it.
+    void saveBefore()
+    {
+        env.settings->write(section(), "myd99", "kept");
+        QVERIFY2(env.settings->save(), qPrintable(env.settings->errorString()));
+    }
 
     void fill(const QList<Line> &lines, const QString &rate)
     {
