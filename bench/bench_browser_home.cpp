@@ -13,10 +13,10 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/CommandButton.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedMessageBox.h"
 #include "support/XSession.h"
 
 #include <QApplication>

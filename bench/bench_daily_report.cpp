@@ -3,13 +3,13 @@
 // their medians compared, so that a slow spell of the shared machine weighs on both alike.
 #include "floor/Form1.h"
 #include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
 #include "settlement/Form10.h"
 #include "settlement/ReportLines.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/SettableClock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

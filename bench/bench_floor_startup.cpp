@@ -11,10 +11,10 @@
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,11 +7,11 @@
 #include "order_sheet/Form2.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
 #include "store/MenuCatalogue.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QApplication>
 #include <QDir>

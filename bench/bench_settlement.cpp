@@ -7,14 +7,14 @@
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
 #include "platform/Application.h"
-#include "platform/Clock.h"
 #include "platform/CommandButton.h"
 #include "platform/Label.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/SettableClock.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

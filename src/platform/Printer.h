@@ -75,44 +75,4 @@ private:
     std::unique_ptr<Sent> m_sent; // the job ended last, until it is waited for
 };
 
-// For tests: records the documents sent, each line with the font size it was printed at,
-// and fails on request the way a real printer may.
-class RecordingPrinter final : public Printer
-{
-public:
-    struct Line
-    {
-        QString text;
-        double points = 0;
-    };
-    using Document = QList<Line>;
-
-    enum class Fault {
-        None,
-        NoPrinter, // the first line of a document fails
-        JobFails, // lines are taken, ending the document fails: the printer refuses it
-        NotPrinted, // the document is accepted, but waiting until it is printed fails
-    };
-
-    void setFault(Fault fault) { m_fault = fault; }
-
-    // Documents that were ended successfully, oldest first.
-    const QList<Document> &documents() const { return m_documents; }
-    // The document being printed, not yet ended.
-    const Document &pending() const { return m_pending; }
-    static QStringList texts(const Document &document);
-
-    void setFontSize(double points) override { m_points = points; }
-    Result printLine(const QString &text) override;
-    Result endDocument() override;
-    Result waitUntilPrinted() override;
-
-private:
-    Fault m_fault = Fault::None;
-    bool m_sent = false; // a document was accepted and not yet waited for
-    double m_points = 0; // 0: the face's own size
-    Document m_pending;
-    QList<Document> m_documents;
-};
-
 } // namespace platform

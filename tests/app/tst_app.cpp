@@ -35,7 +35,11 @@ void TestApp::failedStartUpEndsTheProgram()
     QVERIFY(!app.start());
     QCOMPARE(env.messages.shown().size(), 1);
     QVERIFY(env.messages.texts().first().contains("tokui.txt"));
-    QVERIFY(!app.floorBoard() || !app.floorBoard()->isVisible());
+    // The floor board is unloaded, never left on the screen, and goes once events are handled.
+    QVERIFY(app.floorBoard());
+    QVERIFY(app.floorBoard()->isUnloaded());
+    QVERIFY(!app.floorBoard()->isVisible());
+    QTRY_VERIFY(!app.floorBoard());
 }
 
 QTEST_MAIN(TestApp)

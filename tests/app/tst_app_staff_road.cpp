@@ -31,6 +31,8 @@ private:
     void clockIn(app::App &app, int item);
 };
 
+// Presses "出勤/退勤"; fails the test here unless the attendance screen takes the floor
+// board's place, and the road stops there.
 void TestAppStaffRoad::openAttendance(app::App &app)
 {
     QTest::mouseClick(app.floorBoard()->command(19), Qt::LeftButton);
@@ -70,6 +72,8 @@ void TestAppStaffRoad::road()
     QVERIFY(QTest::qWaitForWindowActive(board));
 
     openAttendance(app);
+    if (QTest::currentTestFailed())
+        return;
     for (int item : {0, 1, 2})
         clockIn(app, item);
     board->Timer1_Timer(); // hidden, the board counts on
@@ -101,6 +105,8 @@ void TestAppStaffRoad::road()
 
     // Aiko leaves while seated: her slot empties and stays greyed, her seat keeps her name.
     openAttendance(app);
+    if (QTest::currentTestFailed())
+        return;
     app.attendanceScreen()->combo1()->lineEdit()->clear();
     QTest::keyClicks(app.attendanceScreen()->combo1()->lineEdit(), "Aiko");
     QTest::mouseClick(app.attendanceScreen()->command(2), Qt::LeftButton);

@@ -66,6 +66,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!app.orderSheet());
     sheet = app_road::openTable(app, 3, u"山田"_qs);
+    QVERIFY(sheet);
     QCOMPARE(sheet->itemLabel(1)->caption(), u"刺身盛り合わせ"_qs);
 
     // A look at the figures first (Cancel), then the settlement with a receipt.
@@ -82,12 +83,15 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QTRY_VERIFY(!app.orderSheet());
     QVERIFY(app.floorBoard()->isVisible());
     QCOMPARE(env.printer.documents().size(), 1);
-    QCOMPARE(RecordingPrinter::texts(env.printer.documents().first()).first(), u"山田 様"_qs);
+    // The receipt of the reference bill, with the dish in the place of its beer.
+    QCOMPARE(RecordingPrinter::texts(env.printer.documents().first()),
+             expectedLines("settlement/receipt_tax_8.ref").replaceInStrings(u"生ビール"_qs, u"刺身盛り合わせ"_qs));
     QCOMPARE(env.readBytes("nipou.txt"), expectedBytes("settlement/record_tax_8.ref"));
     QCOMPARE(app.floorBoard()->combo(3)->text(), "");
 
     // Table 5: three beers and two bottles at 10 %, settled without a receipt.
     sheet = app_road::openTable(app, 5, u"佐藤"_qs);
+    QVERIFY(sheet);
     app_road::pressMenuButton(sheet, 0, 1);
     app_road::pressMenuButton(sheet, 0, 2);
     QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
@@ -107,6 +111,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
 
     // Table 3 opens empty again, with an empty totals block.
     sheet = app_road::openTable(app, 3, QString());
+    QVERIFY(sheet);
     QCOMPARE(sheet->lineTexts(), QStringList(57));
     QCOMPARE(sheet->subtotal()->caption(), "");
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);

@@ -43,24 +43,26 @@ struct Day
     {
         store::MenuCatalogue(*env.settings).setItem(1, 1, u"生ビール"_qs, "1234");
         env.settings->write("save1", "myd81", "8");
-        if (!env.settings->save())
-            qWarning("settings not saved");
+        QVERIFY2(env.settings->save(), qPrintable(env.settings->errorString()));
     }
 
     platform::Services services() { return {*env.settings, *env.files, env.messages, env.clock, printer}; }
 
-    // Orders the beer at table 3 and settles it with a receipt; the sheet has closed.
-    void settleTable3(app::App &app, const QString &customer = u"山田"_qs)
+    // Orders the beer at table 3 and settles it with a receipt; the sheet has closed. False,
+    // for the caller to check, when no sheet opened or it did not close.
+    bool settleTable3(app::App &app, const QString &customer = u"山田"_qs)
     {
         Form2 *sheet = app_road::openTable(app, 3, customer);
-        QVERIFY(sheet);
+        if (!sheet)
+            return false;
         app_road::pressMenuButton(sheet, 0, 1);
         env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
         QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
-        QTRY_VERIFY(!app.orderSheet());
+        return QTest::qWaitFor([&] { return !app.orderSheet(); });
     }
 
-    // The program started anew on what the disk holds.
+    // The program started anew on what the disk holds; null, for the caller to check, when it
+    // did not start.
     std::unique_ptr<app::App> restart()
     {
         env.settings = env.freshStore();
@@ -68,7 +70,7 @@ struct Day
         env.messages.clear();
         auto app = std::make_unique<app::App>(services(), [] {});
         if (!app->start())
-            qWarning("no start");
+            return nullptr;
         return app;
     }
 
@@ -82,17 +84,18 @@ struct Day
     }
 
     // A folder in place of the store's file: it can be neither read nor written, by root too.
+    // Each fails the test here when the file cannot be swapped.
     void blockStore() const
     {
         const QString file = env.settings->fileName();
-        if (!QFile::rename(file, file + ".kept") || !QDir().mkdir(file))
-            qWarning("store not blocked");
+        QVERIFY(QFile::rename(file, file + ".kept"));
+        QVERIFY(QDir().mkdir(file));
     }
     void unblockStore() const
     {
         const QString file = env.settings->fileName();
-        if (!QDir().rmdir(file) || !QFile::rename(file + ".kept", file))
-            qWarning("store not unblocked");
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(QFile::rename(file + ".kept", file));
     }
 
     TestEnvironment env;
@@ -146,7 +149,7 @@ void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart()
         app::App app(day.services(), [&] { ++ended; });
         QVERIFY(app.start());
         day.printer.onReceipt = [&] { day.blockStore(); };
-        day.settleTable3(app, customer);
+        QVERIFY(day.settleTable3(app, customer));
         QVERIFY(day.env.messages.texts().last().startsWith(u"注文を保存できませんでした。"_qs));
         QCOMPARE(day.env.readBytes("nipou.txt"), record);
         // This run goes on with the table empty.
@@ -170,6 +173,7 @@ void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart()
     const QByteArray report = day.env.readBytes("nipou.txt");
 
     const std::unique_ptr<app::App> app = day.restart();
+    QVERIFY(app);
     QVERIFY(day.env.messages.texts().isEmpty());
     QVERIFY(!day.isMarked());
     QCOMPARE(day.storedLines(), QStringList(57));
@@ -195,7 +199,7 @@ void TestCutOffSettlement::unrecordedBillStaysOpen()
             storeAtReceipt = day.storeBytes();
             reportAtReceipt = day.env.readBytes("nipou.txt");
         };
-        day.settleTable3(app);
+        QVERIFY(day.settleTable3(app));
     }
     // What a kill at that moment leaves on disk.
     day.env.writeBytes("nipou.txt", reportAtReceipt);
@@ -207,6 +211,7 @@ void TestCutOffSettlement::unrecordedBillStaysOpen()
     QCOMPARE(reportAtReceipt, QByteArray());
 
     const std::unique_ptr<app::App> app = day.restart();
+    QVERIFY(app);
     QVERIFY(!day.isMarked());
     QCOMPARE(day.storedLines(), kBeerLines);
     Form2 *sheet = app_road::openTable(*app, 3, u"山田"_qs);

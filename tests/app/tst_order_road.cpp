@@ -93,6 +93,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
 
         // The name is the combo's at each opening; the lines are the saved ones, on the first tab.
         sheet = app_road::openTable(app, 3, u"山田一郎様"_qs);
+        QVERIFY(sheet);
         QCOMPARE(sheet->customerName()->caption(), u"山田一郎様"_qs);
         QCOMPARE(sheet->lineTexts(), order);
         QCOMPARE(sheet->ssTab1()->currentIndex(), 0);
@@ -113,6 +114,7 @@ void TestOrderRoad::orderSurvivesClosingAndRestart()
 
     // Another table has lines of its own.
     sheet = app_road::openTable(restarted, 12, "");
+    QVERIFY(sheet);
     QCOMPARE(restarted.floorBoard()->currentTable()->caption(), "12");
     QCOMPARE(sheet->lineTexts(), QStringList(57, QString()));
     QVERIFY(env.messages.shown().isEmpty());

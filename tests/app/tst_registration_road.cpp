@@ -13,6 +13,7 @@
 #include "registration/MenuRegistrationForm.h"
 #include "support/TestEnvironment.h"
 #include "support/Typing.h"
+#include "support/WindowChecks.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -32,27 +33,26 @@ private slots:
     void customersReachTheCombosAtTheNextStart();
 
 private:
-    // The one window on the screen, which must be a T named name.
+    // The one window on the screen, which must be an active T named name; null when other
+    // windows are shown beside or instead of it. Either fails the test here.
     template <class T>
     static T *onlyWindow(const QString &name)
     {
         QWidgetList shown;
+        QStringList names;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->isVisible())
+            if (w->isVisible()) {
                 shown << w;
-        }
-        if (shown.size() != 1 || shown.first()->objectName() != name) {
-            QStringList names;
-            for (QWidget *w : shown)
                 names << w->objectName();
-            qWarning("expected only %s on the screen, found: %s", qPrintable(name), qPrintable(names.join(", ")));
-            return nullptr;
+            }
         }
-        T *window = qobject_cast<T *>(shown.first());
-        if (window && !QTest::qWaitForWindowActive(window))
-            qWarning("%s is not active", qPrintable(name));
+        compareShown(names, {name});
+        T *window = names == QStringList{name} ? qobject_cast<T *>(shown.first()) : nullptr;
+        if (window)
+            verifyActive(window);
         return window;
     }
+    static void compareShown(const QStringList &shown, const QStringList &expected) { QCOMPARE(shown, expected); }
     static Form8 *openIndex(app::App &app)
     {
         QTest::mouseClick(app.floorBoard()->command(20), Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "platform/Label.h"
 #include "store/MenuCatalogue.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowChecks.h"
 
 #include <QPointer>
 #include <QTest>
@@ -28,8 +29,7 @@ struct SheetFixture
         floorBoard.hide();
         sheet = new order_sheet::Form2(env.services(), &floorBoard);
         sheet->showForm();
-        if (!QTest::qWaitForWindowExposed(sheet))
-            qWarning("order sheet not shown");
+        verifyExposed(sheet);
         return sheet;
     }
 

@@ -436,7 +436,7 @@ void TestForm2::closeBoxSavesLikeOk()
     Form2 *sheet = f.open("9");
     sheet->ssTab1()->setCurrentIndex(2);
     click(sheet->menuButton(3, 2));
-    QVERIFY(sheet->close() || sheet->isUnloaded());
+    sheet->close(); // as the frame's close box asks
     QVERIFY(sheet->isUnloaded());
     QVERIFY(f.floorBoard.isVisible());
     QCOMPARE(f.env.freshStore()->read(section(9), key(1)), u"おしぼり"_qs);

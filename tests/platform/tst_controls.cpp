@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTimer>
 #include <QTest>
 
 using namespace platform;
@@ -282,7 +283,13 @@ void TestControls::timerIntervalZeroIsStopped()
     timer.setInterval(0);
     QCoreApplication::processEvents();
     const int stopped = ticks.count();
-    QTest::qWait(20);
+    // A timer of the same kind started as this one stops ticks many times over while this one
+    // stays silent.
+    QTimer running;
+    running.setTimerType(Qt::CoarseTimer);
+    QSignalSpy runningTicks(&running, &QTimer::timeout);
+    running.start(1);
+    QTRY_VERIFY(runningTicks.count() >= 10);
     QCOMPARE(ticks.count(), stopped);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "support/OtherApplication.h"
 
-#include <QGuiApplication>
 #include <QTest>
 
 using platform::Form;
@@ -25,7 +25,8 @@ protected:
 
 // Form_Activate is the screen's "the user is back here": it runs when the screen is shown and
 // when the user comes back to it from another window of the program, but not when the user
-// comes back from another application.
+// comes back from another application. On a desktop of its own (scripts/with-openbox.sh), so
+// that another application can take the keyboard.
 class TestFormActivation : public QObject
 {
     Q_OBJECT
@@ -48,17 +49,21 @@ void TestFormActivation::activationFromOwnWindowsOnly()
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     QCOMPARE(screen.activations, 2);
 
-    // The user goes to another application and comes back: the program had no focus window.
-    emit qGuiApp->focusWindowChanged(nullptr);
-    QEvent back(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(&screen, &back);
-    QCOMPARE(screen.activations, 2);
+    // The user goes to another application and comes back.
+    {
+        OtherApplication elsewhere;
+        QVERIFY2(elsewhere.takeFocus(), qPrintable(elsewhere.error()));
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(screen.activations, 2);
+    }
 
     // Shown again after being hidden: its first activation runs whatever came before.
     screen.hide();
-    emit qGuiApp->focusWindowChanged(nullptr);
+    OtherApplication elsewhere;
+    QVERIFY2(elsewhere.takeFocus(), qPrintable(elsewhere.error()));
     screen.showForm();
-    QCoreApplication::sendEvent(&screen, &back);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
     QCOMPARE(screen.activations, 3);
 }
 

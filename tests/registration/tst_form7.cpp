@@ -9,6 +9,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "support/Typing.h"
+#include "support/WindowChecks.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -59,8 +60,7 @@ private:
     {
         auto *form = new Form7(env.services(), m_navigator);
         form->showForm();
-        if (!QTest::qWaitForWindowActive(form))
-            qWarning("the screen did not become active");
+        verifyActive(form);
         return form;
     }
     void select(Form7 *form, int side, int index)
@@ -269,21 +269,24 @@ void TestForm7::deleteRewritesInListOrder_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("goneSinceOpening"); // the file is deleted behind the open screen
 
     QTest::newRow("one of two equal names") << 1 << QByteArray("Ann\r\nBen\r\nAnn\r\n") << 0
-                                            << QByteArray("Ann\r\nBen\r\n") << QStringList{"Ann", "Ben"};
+                                            << QByteArray("Ann\r\nBen\r\n") << QStringList{"Ann", "Ben"} << false;
     QTest::newRow("file order becomes list order") << 2 << QByteArray("c\r\na\r\nb\r\n") << 2
-                                                   << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+                                                   << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << false;
     QTest::newRow("empty lines are written back") << 1 << QByteArray("b\r\n\r\na\r\n") << 1
-                                                  << QByteArray("\r\nb\r\n") << QStringList{"", "b"};
+                                                  << QByteArray("\r\nb\r\n") << QStringList{"", "b"} << false;
     QTest::newRow("japanese names stay CP932") << 2 << kYamada + "\r\n" + kAoi + "\r\nx\r\n" << 0
-                                               << kAoi + "\r\n" + kYamada + "\r\n" << QStringList{u"あおい"_qs, u"山田様"_qs};
+                                               << kAoi + "\r\n" + kYamada + "\r\n" << QStringList{u"あおい"_qs, u"山田様"_qs}
+                                               << false;
     QTest::newRow("names keep bytes that are no CP932") << 2 << QByteArray("Ann\r\nB\xff\x1a\r\nC\x82") << 0
                                                         << QByteArray("B\xff\x1a\r\nC\x82\r\n")
-                                                        << QStringList{u"B\uFFFD\u001A"_qs, u"C\uFFFD"_qs};
-    QTest::newRow("the only name: a 0-byte file") << 1 << QByteArray("Ann\r\n") << 0 << QByteArray() << QStringList{};
+                                                        << QStringList{u"B\uFFFD\u001A"_qs, u"C\uFFFD"_qs} << false;
+    QTest::newRow("the only name: a 0-byte file") << 1 << QByteArray("Ann\r\n") << 0 << QByteArray() << QStringList{}
+                                                  << false;
     QTest::newRow("file gone since opening is made again") << 2 << QByteArray("a\r\nb\r\n") << 0
-                                                           << QByteArray("b\r\n") << QStringList{"b"};
+                                                           << QByteArray("b\r\n") << QStringList{"b"} << true;
 }
 
 void TestForm7::deleteRewritesInListOrder()
@@ -293,12 +296,13 @@ void TestForm7::deleteRewritesInListOrder()
     QFETCH(int, selected);
     QFETCH(QByteArray, after);
     QFETCH(QStringList, listed);
+    QFETCH(bool, goneSinceOpening);
     TestEnvironment env;
     env.writeBytes("hito.txt", "");
     env.writeBytes("tokui.txt", "");
     env.writeBytes(fileOf(side), before);
     QPointer<Form7> form = open(env);
-    if (QByteArray(QTest::currentDataTag()).contains("gone"))
+    if (goneSinceOpening)
         QVERIFY(QFile::remove(env.dataPath(fileOf(side))));
 
     select(form, side, selected);

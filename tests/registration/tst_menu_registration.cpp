@@ -7,8 +7,10 @@
 #include "platform/TextBox.h"
 #include "registration/MenuRegistrationForm.h"
 #include "store/MenuCatalogue.h"
+#include "support/OtherApplication.h"
 #include "support/TestEnvironment.h"
 #include "support/Typing.h"
+#include "support/WindowChecks.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -61,8 +63,7 @@ private:
     {
         auto *form = new MenuRegistrationForm(menu, env.services(), m_navigator);
         form->showForm();
-        if (!QTest::qWaitForWindowActive(form))
-            qWarning("the screen did not become active");
+        verifyActive(form);
         return form;
     }
     RecordingNavigator m_navigator;
@@ -328,9 +329,10 @@ void TestMenuRegistration::returningFromAnotherWindowReloads()
 
     // Another application and back: the edits stay.
     form->text(1)->setText(u"黒ビール"_qs);
-    emit qGuiApp->focusWindowChanged(nullptr);
-    QEvent back(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(form, &back);
+    OtherApplication elsewhere;
+    QVERIFY2(elsewhere.takeFocus(), qPrintable(elsewhere.error()));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     QCOMPARE(form->text(1)->text(), u"黒ビール"_qs);
 
     QTest::mouseClick(form->okButton(), Qt::LeftButton);

@@ -39,11 +39,8 @@ struct OpenTable
     explicit OpenTable(int table = 3, const QString &customer = u"山田"_qs, bool savedBefore = true)
         : table(table)
     {
-        if (savedBefore) {
-            env.settings->write(section(), "myd99", "kept");
-            if (!env.settings->save())
-                qWarning("settings not saved");
-        }
+        if (savedBefore)
+            saveBefore();
         floor = startFloorBoard(env);
         floor->Combo_GotFocus(table);
         floor->combo(table)->setText(customer);
@@ -55,6 +52,13 @@ struct OpenTable
         sheet->customerName()->setCaption(customer);
     }
     ~OpenTable() { delete sheet; }
+
+    // Fails the test here when the store cannot take it.
+    void saveBefore()
+    {
+        env.settings->write(section(), "myd99", "kept");
+        QVERIFY2(env.settings->save(), qPrintable(env.settings->errorString()));
+    }
 
     void fill(const QList<Line> &lines, const QString &rate)
     {
@@ -203,15 +207,7 @@ void TestSettlement::settles()
     QCOMPARE(t.env.printer.documents().size(), receipt ? 1 : 0);
     if (receipt) {
         const RecordingPrinter::Document &printed = t.env.printer.documents().first();
-        const QStringList lines = RecordingPrinter::texts(printed);
-        QCOMPARE(lines.size(), 31);
-        QCOMPARE(lines[0], u"山田 様"_qs);
-        QCOMPARE(lines[2], u"生ビール 　1"_qs);
-        QCOMPARE(lines[3], u" 　"_qs);
-        QCOMPARE(lines[24], u"小計　1234　円"_qs);
-        QCOMPARE(lines[26], u"TAX　98.72　円"_qs);
-        QCOMPARE(lines[28], u"合計　1332.72　円"_qs);
-        QCOMPARE(lines[30], u"2026/12/12 18:00:00"_qs);
+        QCOMPARE(RecordingPrinter::texts(printed), expectedLines("settlement/receipt_tax_8.ref"));
         for (const RecordingPrinter::Line &line : printed)
             QCOMPARE(line.points, 12.0);
     }

@@ -6,6 +6,7 @@
 #include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
 #include "platform/TabControl.h"
+#include "support/WindowChecks.h"
 
 #include <QLineEdit>
 #include <QTabBar>
@@ -16,8 +17,9 @@ namespace app_road {
 order_sheet::Form2 *openTable(app::App &app, int table, const QString &customer)
 {
     floor_board::Form1 *floor = app.floorBoard();
-    if (!QTest::qWaitForWindowActive(floor))
-        qWarning("the floor board is not active");
+    if (!floor)
+        return nullptr;
+    verifyActive(floor);
     if (customer.isEmpty()) {
         floor->Command_Click(table);
     } else {
@@ -26,8 +28,8 @@ order_sheet::Form2 *openTable(app::App &app, int table, const QString &customer)
         QTest::mouseClick(floor->tableButton(table), Qt::LeftButton);
     }
     order_sheet::Form2 *sheet = app.orderSheet();
-    if (sheet && !QTest::qWaitForWindowActive(sheet))
-        qWarning("the order sheet is not active");
+    if (sheet)
+        verifyActive(sheet);
     return sheet;
 }
 

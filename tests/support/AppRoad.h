@@ -14,7 +14,8 @@ namespace app_road {
 
 // Clicks table k's customer combo, types the customer and presses the table button; an empty
 // panel closes as its button takes the focus, so with no customer the button's handler is
-// called instead. The open order sheet, or null.
+// called instead. The open order sheet, or null when none opened, which the caller checks;
+// a floor board or sheet that is not the active window fails the test here.
 order_sheet::Form2 *openTable(app::App &app, int table, const QString &customer);
 
 // Brings tab `tab` (0..2) to the front and clicks menu button n there.

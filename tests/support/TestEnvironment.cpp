@@ -24,9 +24,8 @@ TestEnvironment::~TestEnvironment()
 void TestEnvironment::writeBytes(const QString &name, const QByteArray &bytes) const
 {
     QFile file(dataPath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write fixture %s", qPrintable(name));
-    file.write(bytes);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(name + ": " + file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray TestEnvironment::readBytes(const QString &name) const

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/SettableClock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,7 +24,8 @@ public:
     QString configPath() const { return m_dir.filePath(QStringLiteral("config")); }
     QDir dataDir() const { return QDir(m_dir.path()); }
 
-    // Raw file access for fixtures and checks, independent of the code under test.
+    // Raw file access for fixtures and checks, independent of the code under test. A fixture
+    // that cannot be written fails the test here.
     void writeBytes(const QString &name, const QByteArray &bytes) const;
     QByteArray readBytes(const QString &name) const;
 
