@@ -5,7 +5,7 @@
 #   scripts/with-openbox.sh COMMAND [ARG...]
 set -euo pipefail
 
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop xmessage; do
   command -v "$tool" >/dev/null || { echo "with-openbox: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -31,16 +31,26 @@ done
 [ -s "$work/display" ] || { echo "with-openbox: Xvfb did not come up" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# The window manager is ready once it names itself on the root window.
+# The window manager names itself on the root window as it starts, before it takes windows
+# in: it is ready once it has framed a window of its own (xmessage, from x11-utils).
 HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+xmessage -timeout 20 "with-openbox: probe" >/dev/null 2>&1 &
+probe=$!
+framed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"; }
+for _ in $(seq 200); do
+  framed && break
   kill -0 "$wm" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
-  || { echo "with-openbox: openbox did not come up" >&2; exit 1; }
+framed || { echo "with-openbox: openbox did not take windows in" >&2; exit 1; }
+kill "$probe" 2>/dev/null || true
+wait "$probe" 2>/dev/null || true
+# The probe is gone from the window manager's list before the command starts.
+for _ in $(seq 100); do
+  framed || break
+  sleep 0.1
+done
 
 status=0
 "$@" || status=$?

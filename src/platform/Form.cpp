@@ -206,6 +206,10 @@ void Form::changeEvent(QEvent *event)
             if (!(windowState() & notFixed) || !isVisible())
                 return;
             setWindowState(windowState() & ~notFixed);
+            // A window manager may place a window it gives back from its icon anew, even
+            // partly off the screen: a centred screen is centred again.
+            if (m_placement == Placement::FrameCentred)
+                m_placement = Placement::ClientCentred;
             raise();
             activateWindow();
         }, Qt::QueuedConnection);

@@ -275,7 +275,8 @@ void TestWindowManager::minimisedOrEnlargedIsShownAgain_data()
     QTest::addColumn<Screen>("screen");
     QTest::addColumn<Request>("request");
     QTest::addColumn<Qt::WindowState>("state");
-    // Openbox may place a window that comes back from its icon anew, wherever it has room.
+    // Openbox may give a window back from its icon a few pixels off, or placed anew wherever it
+    // finds room; it comes back whole on the screen.
     QTest::addColumn<bool>("placeKept");
 
     QTest::newRow("floor board minimised") << Screen::FloorBoard << Request::Minimise << Qt::WindowMinimized << false;
@@ -299,7 +300,7 @@ void TestWindowManager::minimisedOrEnlargedIsShownAgain()
     const Window window(form);
     QTRY_VERIFY(window.viewable() && window.wmState() == 1);
     QTRY_VERIFY(form->isActiveWindow());
-    QTRY_VERIFY(window.frame().isValid());
+    QTRY_VERIFY(centredOn(window.frame(), form->screen()->availableGeometry()));
     const QRect frame = window.frame();
     StateWatch watch(form);
 
@@ -311,7 +312,8 @@ void TestWindowManager::minimisedOrEnlargedIsShownAgain()
     if (placeKept)
         QTRY_COMPARE(window.frame(), frame);
     QTRY_COMPARE(window.frame().size(), frame.size());
-    QVERIFY(form->screen()->geometry().contains(window.frame()));
+    QTRY_VERIFY2(form->screen()->availableGeometry().contains(window.frame()),
+                 qPrintable(QStringLiteral("frame at %1,%2").arg(window.frame().x()).arg(window.frame().y())));
     QCOMPARE(app.floorBoard()->isVisible(), screen == Screen::FloorBoard);
 }
 

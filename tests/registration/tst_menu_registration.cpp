@@ -319,13 +319,15 @@ void TestMenuRegistration::returningFromAnotherWindowReloads()
     form->text(41)->setText("650");
 
     // Another window of the program (a browser window, say) and back: the edits go.
-    platform::Form other("frmBrowser", 3000, 3000);
-    other.showForm();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(form->text(1)->text(), u"生ビール"_qs);
-    QCOMPARE(form->text(41)->text(), "");
+    {
+        platform::Form other("frmBrowser", 3000, 3000);
+        other.showForm();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QCOMPARE(form->text(1)->text(), u"生ビール"_qs);
+        QCOMPARE(form->text(41)->text(), "");
+    }
 
     // Another application and back: the edits stay.
     form->text(1)->setText(u"黒ビール"_qs);
