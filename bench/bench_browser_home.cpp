@@ -97,9 +97,8 @@ int main(int argc, char *argv[])
         waitUntil([&] { return !x.windowsTitled(kStartPageTitle).isEmpty(); });
         for (const XSession::Window &w : x.windowsTitled(kStartPageTitle))
             x.close(w.id);
-        waitUntil([&] {
-            return x.windowsTitled(kStartPageTitle).isEmpty() && !x.screenShows(kHeaderColour, kHeaderStrip);
-        });
+        waitUntil(
+            [&] { return x.windowsTitled(kStartPageTitle).isEmpty() && !x.screenShows(kHeaderColour, kHeaderStrip); });
         return ms;
     };
     const auto home = [&] { app.floorBoard()->command(22)->click(); };

@@ -129,8 +129,8 @@ int main(int argc, char *argv[])
         board10k.push_back(floorBoardStartUp(full.path()));
     }
     const double b = median(bare), f = median(board), f10k = median(board10k);
-    std::printf("median start-up: bare window %.2f ms, floor board %.2f ms, with 10,000 customers %.2f ms\n",
-                b / 1e6, f / 1e6, f10k / 1e6);
+    std::printf("median start-up: bare window %.2f ms, floor board %.2f ms, with 10,000 customers %.2f ms\n", b / 1e6,
+                f / 1e6, f10k / 1e6);
     std::printf("floor board / bare window: %.2fx (target at most 1.5x)\n", f / b);
     std::printf("10,000 customers / none: %.2fx (target at most 1.2x)\n", f10k / f);
 

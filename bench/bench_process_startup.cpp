@@ -64,10 +64,10 @@ void compare(const char *where, const QProcessEnvironment &env, const QString &f
         inTurn.round([&] { run(bare); }, [&] { run(floor); });
     const double bareMs = median(bare.ms), floorMs = median(floor.ms);
     const double bareMiB = median(bare.peakKiB) / 1024, floorMiB = median(floor.peakKiB) / 1024;
-    std::printf("%s, wall:        floor manager %6.1f ms, bare window %6.1f ms: %.2fx (target at most 1.5x)\n",
-                where, floorMs, bareMs, floorMs / bareMs);
-    std::printf("%s, peak memory: floor manager %6.1f MiB, bare window %6.1f MiB: %.2fx (target at most 1.5x)\n",
-                where, floorMiB, bareMiB, floorMiB / bareMiB);
+    std::printf("%s, wall:        floor manager %6.1f ms, bare window %6.1f ms: %.2fx (target at most 1.5x)\n", where,
+                floorMs, bareMs, floorMs / bareMs);
+    std::printf("%s, peak memory: floor manager %6.1f MiB, bare window %6.1f MiB: %.2fx (target at most 1.5x)\n", where,
+                floorMiB, bareMiB, floorMiB / bareMiB);
     bare.ms.clear(), bare.peakKiB.clear(), floor.ms.clear(), floor.peakKiB.clear();
 }
 

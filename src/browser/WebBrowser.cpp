@@ -13,7 +13,7 @@ namespace {
 bool namesHost(const QString &scheme)
 {
     static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ws"),
-                                        QStringLiteral("wss"), QStringLiteral("ftp"), QStringLiteral("chrome")};
+                                        QStringLiteral("wss"),  QStringLiteral("ftp"),   QStringLiteral("chrome")};
     return schemes.contains(scheme);
 }
 

@@ -82,12 +82,8 @@ void frmBrowser::buildToolBar()
         const char *image;
     };
     static constexpr Button buttons[] = {
-        {"Back", u"戻る", "back"},
-        {"Forward", u"進む", "forward"},
-        {"Stop", u"中止", "stop"},
-        {"Refresh", u"再表示", "refresh"},
-        {"Home", u"ﾎｰﾑ", "home"},
-        {"Search", u"検索", "search"},
+        {"Back", u"戻る", "back"},         {"Forward", u"進む", "forward"}, {"Stop", u"中止", "stop"},
+        {"Refresh", u"再表示", "refresh"}, {"Home", u"ﾎｰﾑ", "home"},        {"Search", u"検索", "search"},
     };
     for (const Button &b : buttons) {
         const QString key = QString::fromLatin1(b.key);
@@ -113,9 +109,8 @@ void frmBrowser::buildAddressPanel()
     // count as one; Enter navigates by itself.
     disconnect(m_addressBox->lineEdit(), &QLineEdit::editingFinished, m_addressBox, nullptr);
     connect(m_addressBox, &QComboBox::activated, this, &frmBrowser::cboAddress_Click);
-    connect(m_addressBox, &platform::ComboBox::keyPressed, this, [this](int key) {
-        cboAddress_KeyPress(key == Qt::Key_Return || key == Qt::Key_Enter ? '\r' : key);
-    });
+    connect(m_addressBox, &platform::ComboBox::keyPressed, this,
+            [this](int key) { cboAddress_KeyPress(key == Qt::Key_Return || key == Qt::Key_Enter ? '\r' : key); });
 
     auto *label = new platform::Label(QStringLiteral("lblAddress"), m_addressPanel);
     label->setGeometry(platform::twipsRect(kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight));

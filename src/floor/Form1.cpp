@@ -165,7 +165,8 @@ void Form1::buildTablePanels()
         auto *combo = new platform::ComboBox(QStringLiteral("Combo%1").arg(k), this);
         combo->setGeometry(twipsRect(2160 + p.x, 780 + p.y, k == 7 ? 3330 : 3375, kComboHeight));
         connect(combo, &platform::ComboBox::gotFocus, this, [this, k] { Combo_GotFocus(k); });
-        connect(combo, &platform::ComboBox::lostFocus, this, [this, k](Qt::FocusReason reason) { Combo_LostFocus(k, reason); });
+        connect(combo, &platform::ComboBox::lostFocus, this,
+                [this, k](Qt::FocusReason reason) { Combo_LostFocus(k, reason); });
         m_combos.put(k, combo);
 
         for (int seat = 1; seat <= kSeats; ++seat) {
@@ -432,7 +433,8 @@ void Form1::Timer2_Timer()
     platform::Label *relay = relayLabel();
     if (relay->caption().isEmpty())
         return;
-    relay->setBackColor(relay->backColor() == bgr(colours::lightGreen) ? bgr(colours::lightPink) : bgr(colours::lightGreen));
+    relay->setBackColor(relay->backColor() == bgr(colours::lightGreen) ? bgr(colours::lightPink)
+                                                                       : bgr(colours::lightGreen));
 }
 
 } // namespace floor_board

@@ -93,8 +93,8 @@ public:
     // reason: how the focus left the combo (the Tab keys move it on along the tab order).
     void Combo_LostFocus(int table, Qt::FocusReason reason = Qt::OtherFocusReason);
     void Command_Click(int n);
-    void SlotLabel_Click(int slot);           // Label1..Label30: pick up from the waiting list
-    void Label31_Click();                     // the relay label: return to the waiting list
+    void SlotLabel_Click(int slot);            // Label1..Label30: pick up from the waiting list
+    void Label31_Click();                      // the relay label: return to the waiting list
     void SeatLabel_Click(int table, int seat); // Label62..Label151: drop or pick up
     void Timer1_Timer();
     void Timer2_Timer();

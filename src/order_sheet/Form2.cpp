@@ -129,7 +129,8 @@ void Form2::buildTotals()
     customer->setCentred(true);
     customer->setFont(sheetFont(true));
 
-    for (auto [n, caption, left] : {std::tuple{71, u"品名", 1080}, std::tuple{70, u"数量", 2460}, std::tuple{72, u"単価", 3360}}) {
+    for (auto [n, caption, left] :
+         {std::tuple{71, u"品名", 1080}, std::tuple{70, u"数量", 2460}, std::tuple{72, u"単価", 3360}}) {
         platform::Label *heading = addLabel(n, twipsRect(left, 600, 360, 180));
         heading->setCaption(QString::fromUtf16(caption));
         heading->setBackColor(bgr(colours::lightPink));
@@ -143,12 +144,9 @@ void Form2::buildTotals()
         bool large;
     };
     const Text texts[] = {
-        {61, u"計", twipsRect(4200, 840, 375, 315), true},
-        {62, u"TAX", twipsRect(4200, 1320, 405, 225), true},
-        {63, u"合計", twipsRect(4140, 1800, 450, 225), true},
-        {64, u"円", twipsRect(6540, 960, 180, 180), false},
-        {65, u"％", twipsRect(5100, 1380, 180, 180), false},
-        {69, u"円", twipsRect(6540, 1380, 180, 180), false},
+        {61, u"計", twipsRect(4200, 840, 375, 315), true},    {62, u"TAX", twipsRect(4200, 1320, 405, 225), true},
+        {63, u"合計", twipsRect(4140, 1800, 450, 225), true}, {64, u"円", twipsRect(6540, 960, 180, 180), false},
+        {65, u"％", twipsRect(5100, 1380, 180, 180), false},  {69, u"円", twipsRect(6540, 1380, 180, 180), false},
         {66, u"円", twipsRect(6540, 1860, 180, 180), false},
     };
     for (const Text &t : texts) {
@@ -176,7 +174,8 @@ void Form2::buildTotals()
     m_text1->setText(QStringLiteral("0"));
 
     platform::Label *hint = addLabel(67, twipsRect(4020, 2280, 2775, 855));
-    hint->setCaption(QStringLiteral("現在の集計を確認をするときは　精算＞キャンセルで確認できます。　また　TAXの税率はここで設定、入力してください。"));
+    hint->setCaption(QStringLiteral("現在の集計を確認をするときは　精算＞キャンセルで確認できます。　また　TAXの税率は"
+                                    "ここで設定、入力してください。"));
     hint->setBackColor(bgr(colours::lightGreen));
     hint->setBordered(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);

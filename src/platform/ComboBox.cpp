@@ -2,11 +2,11 @@
 
 #include "platform/OneLineInput.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include <QApplication>
 
 #include <limits>
 

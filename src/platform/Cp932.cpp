@@ -83,7 +83,8 @@ QByteArray encode(QStringView text)
         *out++ = '?';
         --outLeft;
         const auto *at = reinterpret_cast<const char16_t *>(in);
-        const bool pair = inLeft >= 2 * sizeof(char16_t) && QChar::isHighSurrogate(at[0]) && QChar::isLowSurrogate(at[1]);
+        const bool pair =
+            inLeft >= 2 * sizeof(char16_t) && QChar::isHighSurrogate(at[0]) && QChar::isLowSurrogate(at[1]);
         const size_t skipped = (pair ? 2 : 1) * sizeof(char16_t);
         in += skipped;
         inLeft -= skipped;

@@ -14,8 +14,8 @@ namespace platform::cups {
 // lpoptions, then the server's default.
 struct Destination
 {
-    QByteArray name; // the queue, without an instance
-    QString displayName; // the queue and its instance, as people know it
+    QByteArray name;                                  // the queue, without an instance
+    QString displayName;                              // the queue and its instance, as people know it
     QList<std::pair<QByteArray, QByteArray>> options; // the instance's and the user's
 };
 std::optional<Destination> defaultDestination();

@@ -28,8 +28,7 @@ public:
         : QObject(parent)
         , m_previous(QGuiApplication::focusWindow())
     {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
-                [this](QWindow *window) { m_previous = window; });
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) { m_previous = window; });
     }
 
     bool cameFromOwnWindow() const { return !m_previous.isNull(); }
@@ -60,8 +59,8 @@ Form::Form(const QString &name, int clientWidthTwips, int clientHeightTwips)
 void Form::setCloseBox(bool offered)
 {
     m_closeBox = offered;
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
     if (offered)
         flags |= Qt::WindowCloseButtonHint;
     const bool wasVisible = isVisible();
@@ -202,17 +201,20 @@ void Form::changeEvent(QEvent *event)
     // corner of the desktop.
     static constexpr Qt::WindowStates notFixed = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     if (event->type() == QEvent::WindowStateChange && (windowState() & notFixed)) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (!(windowState() & notFixed) || !isVisible())
-                return;
-            setWindowState(windowState() & ~notFixed);
-            // A window manager may place a window it gives back from its icon anew, even
-            // partly off the screen: a centred screen is centred again.
-            if (m_placement == Placement::FrameCentred)
-                m_placement = Placement::ClientCentred;
-            raise();
-            activateWindow();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!(windowState() & notFixed) || !isVisible())
+                    return;
+                setWindowState(windowState() & ~notFixed);
+                // A window manager may place a window it gives back from its icon anew, even
+                // partly off the screen: a centred screen is centred again.
+                if (m_placement == Placement::FrameCentred)
+                    m_placement = Placement::ClientCentred;
+                raise();
+                activateWindow();
+            },
+            Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }

@@ -8,7 +8,10 @@ namespace platform {
 // Screens are laid out in twips, 15 to a pixel at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
 
-constexpr int twips(int t) { return (t + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int twips(int t)
+{
+    return (t + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 
 QRect twipsRect(int left, int top, int width, int height);
 

@@ -36,7 +36,7 @@ struct SystemPrinter::Job
     }
 
     std::optional<cups::Destination> destination; // none when writing to a file
-    QTemporaryFile pdf; // what goes to the destination
+    QTemporaryFile pdf;                           // what goes to the destination
     QPrinter printer;
     QPainter painter;
     qreal y = 0; // top of the next line on the current page, in device pixels

@@ -50,8 +50,8 @@ std::optional<QString> unescaped(QStringView written)
     if (!quoted && (written.startsWith(u' ') || written.endsWith(u' ')))
         return std::nullopt;
     // What QSettings writes, and nothing more: "\500" typed for a price of yen stays as it is.
-    static constexpr char16_t kSimple[][2] = {{u'a', u'\a'}, {u'b', u'\b'}, {u'f', u'\f'}, {u'n', u'\n'},
-                                              {u'r', u'\r'}, {u't', u'\t'}, {u'v', u'\v'}, {u'"', u'"'},
+    static constexpr char16_t kSimple[][2] = {{u'a', u'\a'},  {u'b', u'\b'}, {u'f', u'\f'}, {u'n', u'\n'},
+                                              {u'r', u'\r'},  {u't', u'\t'}, {u'v', u'\v'}, {u'"', u'"'},
                                               {u'\\', u'\\'}, {u'0', u'\0'}};
     QString text;
     text.reserve(body.size());

@@ -55,8 +55,8 @@ private:
 
     struct Line
     {
-        QByteArray text; // without the line end
-        QByteArray end;  // "\n" or "\r\n"; "" for a last line without one
+        QByteArray text;        // without the line end
+        QByteArray end;         // "\n" or "\r\n"; "" for a last line without one
         qsizetype valueAt = -1; // where a key line's value starts
     };
     struct Section

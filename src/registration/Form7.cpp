@@ -74,10 +74,10 @@ Form7::Form7(platform::Services services, RegistrationNavigator &navigator)
         side.list->setGeometry(listPlace);
         return side;
     };
-    m_staff = makeSide(kStaffSide, store::staffList(), kStaffNameLength,
-                       twipsRect(180, 420, 1335, 315), twipsRect(180, 1800, 1395, 2940));
-    m_customers = makeSide(kCustomerSide, store::customerList(), kCustomerNameLength,
-                           twipsRect(2340, 420, 3615, 315), twipsRect(2340, 1320, 3615, 3480));
+    m_staff = makeSide(kStaffSide, store::staffList(), kStaffNameLength, twipsRect(180, 420, 1335, 315),
+                       twipsRect(180, 1800, 1395, 2940));
+    m_customers = makeSide(kCustomerSide, store::customerList(), kCustomerNameLength, twipsRect(2340, 420, 3615, 315),
+                           twipsRect(2340, 1320, 3615, 3480));
 
     for (const Place &p : kCommands) {
         platform::CommandButton *button =

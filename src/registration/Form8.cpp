@@ -23,9 +23,8 @@ struct Button
 
 // Command1..Command6.
 constexpr Button kButtons[] = {
-    {u"飲物メニュー", 360, 360},       {u"食事メニュー", 1800, 360},
-    {u"他メニュー", 3180, 360},        {u"人員/得意先", 360, 1020},
-    {u"メインに戻る(Enter)", 1800, 1020}, {u"", 3180, 1020},
+    {u"飲物メニュー", 360, 360}, {u"食事メニュー", 1800, 360},         {u"他メニュー", 3180, 360},
+    {u"人員/得意先", 360, 1020}, {u"メインに戻る(Enter)", 1800, 1020}, {u"", 3180, 1020},
 };
 
 // The menu whose registration button n opens; 0 for the other buttons.

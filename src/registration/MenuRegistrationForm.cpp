@@ -67,8 +67,7 @@ int topOf(int slot)
 
 } // namespace
 
-MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services,
-                                           RegistrationNavigator &navigator)
+MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services, RegistrationNavigator &navigator)
     : platform::Form(formName(menu), screenOf(menu).clientWidth, 7020)
     , m_menu(menu)
     , m_services(services)
@@ -97,13 +96,12 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
     QList<QWidget *> order;
     for (int slot = 1; slot <= MenuCatalogue::kSlots; ++slot) {
         platform::TextBox *box = addText(nameBoxNumber(slot), twipsRect(screen.nameLeft[blockOf(slot)], topOf(slot),
-                                                                         screen.nameWidth, slot == 1 ? 255 : 270));
+                                                                        screen.nameWidth, slot == 1 ? 255 : 270));
         box->setMaxLength(kNameLength);
         // A longer stored name is loaded whole (see loadMenu); once edited, its box allows
         // no more than is left, and never less than 11, so that nothing can grow past 11.
-        connect(box, &QLineEdit::textEdited, box, [box] {
-            box->setMaxLength(qMax(kNameLength, int(box->text().size())));
-        });
+        connect(box, &QLineEdit::textEdited, box,
+                [box] { box->setMaxLength(qMax(kNameLength, int(box->text().size()))); });
         // Names are typed in Japanese; Qt has no hint that switches an input method on,
         // so these boxes keep the default and leave it to the user's input method.
         order << box;
@@ -159,9 +157,9 @@ void MenuRegistrationForm::loadMenu()
     }
     const bool failed = !m_services.settings.isReadable();
     if (failed && !m_loadFailed) {
-        m_services.messages.inform(
-            QStringLiteral("メニューを読み込めませんでした。表示している内容は保存されているメニューと異なることがあるため、この画面を閉じても保存しません。\n%1")
-                .arg(m_services.settings.errorString()));
+        m_services.messages.inform(QStringLiteral("メニューを読み込めませんでした。表示している内容は保存されているメニ"
+                                                  "ューと異なることがあるため、この画面を閉じても保存しません。\n%1")
+                                       .arg(m_services.settings.errorString()));
     }
     m_loadFailed = failed;
 }
@@ -175,8 +173,8 @@ void MenuRegistrationForm::Form_Unload()
     for (int n = 1; n <= MenuCatalogue::kKeys; ++n)
         catalogue.setValue(m_menu, n, text(n)->text());
     if (!m_services.settings.save()) {
-        m_services.messages.inform(QStringLiteral("メニューを保存できませんでした。\n%1")
-                                       .arg(m_services.settings.errorString()));
+        m_services.messages.inform(
+            QStringLiteral("メニューを保存できませんでした。\n%1").arg(m_services.settings.errorString()));
     }
 }
 

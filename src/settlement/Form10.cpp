@@ -91,7 +91,8 @@ void Form10::Form_Load()
     if (!appended.ok) {
         m_keepReport = true;
         m_services.messages.inform(
-            QStringLiteral("日報に集計結果を書き込めませんでした。日報のファイルは消さずに残します。\n%1").arg(appended.error));
+            QStringLiteral("日報に集計結果を書き込めませんでした。日報のファイルは消さずに残します。\n%1")
+                .arg(appended.error));
     }
     if (!read.ok) {
         m_keepReport = true;
@@ -103,9 +104,8 @@ void Form10::Form_Load()
     // otherwise take the settled bill for an open one.
     if (!m_services.settings.save()) {
         m_keepReport = true;
-        m_services.messages.inform(
-            QStringLiteral("設定を保存できませんでした。日報のファイルは消さずに残します。\n%1")
-                .arg(m_services.settings.errorString()));
+        m_services.messages.inform(QStringLiteral("設定を保存できませんでした。日報のファイルは消さずに残します。\n%1")
+                                       .arg(m_services.settings.errorString()));
     }
 }
 

@@ -124,7 +124,8 @@ void Settlement::Command141_Click()
 
     if (messages.ask(QStringLiteral("精算処理をしますか？"), QStringLiteral("精算処理確認")) != Answer::Ok)
         return;
-    const bool wantsReceipt = messages.ask(QStringLiteral("プリントしますか？"), QStringLiteral("印刷確認")) == Answer::Ok;
+    const bool wantsReceipt =
+        messages.ask(QStringLiteral("プリントしますか？"), QStringLiteral("印刷確認")) == Answer::Ok;
 
     // The table is marked with its record, on disk with the lines being settled, before the
     // record is written: a run cut off from here to the emptied table is put right at the
@@ -140,8 +141,8 @@ void Settlement::Command141_Click()
         orders.markSettling(*table, record);
         if (!m_services.settings.save()) {
             orders.unmarkSettling(*table);
-            messages.inform(
-                QStringLiteral("設定を保存できなかったため、精算を中止しました。\n%1").arg(m_services.settings.errorString()));
+            messages.inform(QStringLiteral("設定を保存できなかったため、精算を中止しました。\n%1")
+                                .arg(m_services.settings.errorString()));
             return;
         }
     }
@@ -156,7 +157,8 @@ void Settlement::Command141_Click()
         messages.inform(message);
     };
     if (wantsReceipt) {
-        if (const platform::Printer::Result printed = printReceipt(m_services.printer, *sheet, figures, when); !printed) {
+        if (const platform::Printer::Result printed = printReceipt(m_services.printer, *sheet, figures, when);
+            !printed) {
             giveUp(printFailureMessage(printed));
             return;
         }

@@ -102,7 +102,8 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
     QTRY_VERIFY(!app.orderSheet());
     QCOMPARE(env.printer.documents().size(), 1);
-    const QByteArray records = expectedBytes("settlement/record_tax_8.ref") + expectedBytes("settlement/record_two_lines_10.ref");
+    const QByteArray records =
+        expectedBytes("settlement/record_tax_8.ref") + expectedBytes("settlement/record_two_lines_10.ref");
     QCOMPARE(env.readBytes("nipou.txt"), records);
     floor_board::Form1 *floor = app.floorBoard();
     QCOMPARE(floor->daySubtotal()->caption(), "5674");

@@ -142,8 +142,9 @@ void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart()
     QFETCH(bool, dayClosed);
     QFETCH(QString, customer);
     Day day;
-    const QByteArray record = expectedBytes("settlement/record_tax_8.ref")
-                                  .replace(platform::TextFiles::encode(u"山田"_qs), platform::TextFiles::encode(customer));
+    const QByteArray record =
+        expectedBytes("settlement/record_tax_8.ref")
+            .replace(platform::TextFiles::encode(u"山田"_qs), platform::TextFiles::encode(customer));
     {
         int ended = 0;
         app::App app(day.services(), [&] { ++ended; });

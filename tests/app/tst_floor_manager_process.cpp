@@ -61,13 +61,15 @@ quint32 TestFloorManagerProcess::startFloorManager()
         return 0;
     const qint64 pid = m_floorManager->processId();
     quint32 board = 0;
-    const bool shown = QTest::qWaitFor([&] {
-        for (const XSession::Window &w : m_x->windows()) {
-            if (w.pid == pid)
-                board = w.id;
-        }
-        return board != 0;
-    }, kStartMs);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (const XSession::Window &w : m_x->windows()) {
+                if (w.pid == pid)
+                    board = w.id;
+            }
+            return board != 0;
+        },
+        kStartMs);
     return shown ? board : 0;
 }
 

@@ -146,12 +146,11 @@ void TestForm6::clockInAndOut_data()
         << L{"Aiko=3"} << L{"in:Aiko "} << L{"Aiko=3", "Aiko "} << L{} << "";
     QTest::newRow("the slot a clock out freed comes first")
         << L{"A", "B=4", "C", "D"} << L{"out:B", "in:E"} << L{"A", "E", "C", "D"} << L{} << "";
-    QTest::newRow("already in, further down")
-        << L{"A", "", "B", "C", "D", "E", "Aiko"} << L{"in:Aiko"} << L{"A", "", "B", "C", "D", "E", "Aiko"} << L{in} << "Aiko";
+    QTest::newRow("already in, further down") << L{"A", "", "B", "C", "D", "E", "Aiko"} << L{"in:Aiko"}
+                                              << L{"A", "", "B", "C", "D", "E", "Aiko"} << L{in} << "Aiko";
     QTest::newRow("already in while seated") << L{"~Aiko"} << L{"in:Aiko"} << L{"~Aiko"} << L{in} << "Aiko";
     QTest::newRow("empty name while a slot is free") << L{"A"} << L{"in:"} << L{"A"} << L{in} << "";
-    QTest::newRow("first of two equal names")
-        << L{"Aiko=1", "Aiko=2"} << L{"out:Aiko"} << L{"", "Aiko=2"} << L{} << "";
+    QTest::newRow("first of two equal names") << L{"Aiko=1", "Aiko=2"} << L{"out:Aiko"} << L{"", "Aiko=2"} << L{} << "";
     QTest::newRow("clock out twice") << L{"Aiko=5"} << L{"out:Aiko", "out:Aiko"} << L{} << L{out} << "Aiko";
     QTest::newRow("case differs") << L{"Aiko"} << L{"out:aiko"} << L{"Aiko"} << L{out} << "aiko";
     QTest::newRow("empty name while a slot is free, clock out") << L{"A=2"} << L{"out:"} << L{"A=2"} << L{} << "";

@@ -30,7 +30,10 @@ class HangingPages : public QWebEngineUrlSchemeHandler
 {
 public:
     void requestStarted(QWebEngineUrlRequestJob *job) override { m_jobs << job; }
-    int waiting() const { return int(std::count_if(m_jobs.begin(), m_jobs.end(), [](auto &j) { return !j.isNull(); })); }
+    int waiting() const
+    {
+        return int(std::count_if(m_jobs.begin(), m_jobs.end(), [](auto &j) { return !j.isNull(); }));
+    }
 
 private:
     QList<QPointer<QWebEngineUrlRequestJob>> m_jobs;
@@ -58,7 +61,8 @@ struct Pages
     }
     void write(const char *name, const char *title, const char *body = "")
     {
-        env.writeBytes(name, QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>");
+        env.writeBytes(name,
+                       QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>");
     }
     QString url(const QString &name) const { return QUrl::fromLocalFile(env.dataPath(name)).toString(); }
     // "{url}a.html" is the address of a.html, "{path}a.html" its local path.
@@ -275,8 +279,8 @@ void TestFrmBrowser::historyKeepsEachAddressOnceNewestFirst_data()
                                  << QStringList{"c.html", "b.html", "a.html"};
     QTest::newRow("same page twice") << QStringList{"{url}a.html", "{url}a.html"} << QStringList{"a.html"};
     QTest::newRow("differ in case") << QStringList{"{url}a.html", "{url}A.html"} << QStringList{"A.html", "a.html"};
-    QTest::newRow("differ by a last character") << QStringList{"{url}page.htm", "{url}page.html"}
-                                                << QStringList{"page.html", "page.htm"};
+    QTest::newRow("differ by a last character")
+        << QStringList{"{url}page.htm", "{url}page.html"} << QStringList{"page.html", "page.htm"};
     // What enters is the address the engine reports, not the text typed.
     QTest::newRow("typed as a local path") << QStringList{"{path}a.html", "{url}a.html"} << QStringList{"a.html"};
 }
@@ -309,12 +313,18 @@ void TestFrmBrowser::keysInAddressBox_data()
     QTest::addColumn<QString>("shown");
 
     // The history is b.html, a.html with b.html on display.
-    QTest::newRow("Enter, text unchanged") << Action::Return << "b.html" << "b.html";
-    QTest::newRow("Enter on another entry") << Action::Return << "a.html" << "a.html";
-    QTest::newRow("keypad Enter") << Action::KeypadEnter << "a.html" << "a.html";
-    QTest::newRow("Enter on a new page") << Action::Return << "c.html" << "c.html";
-    QTest::newRow("a letter") << Action::Letter << "a.html" << "b.html";
-    QTest::newRow("focus leaves on another entry") << Action::FocusLeaves << "a.html" << "b.html";
+    QTest::newRow("Enter, text unchanged") << Action::Return << "b.html"
+                                           << "b.html";
+    QTest::newRow("Enter on another entry") << Action::Return << "a.html"
+                                            << "a.html";
+    QTest::newRow("keypad Enter") << Action::KeypadEnter << "a.html"
+                                  << "a.html";
+    QTest::newRow("Enter on a new page") << Action::Return << "c.html"
+                                         << "c.html";
+    QTest::newRow("a letter") << Action::Letter << "a.html"
+                              << "b.html";
+    QTest::newRow("focus leaves on another entry") << Action::FocusLeaves << "a.html"
+                                                   << "b.html";
 }
 
 void TestFrmBrowser::keysInAddressBox()
@@ -458,8 +468,8 @@ void TestFrmBrowser::toolbarNavigation_data()
                           << QStringList{"{url}a.html", "{url}b.html"};
     QTest::newRow("Back, Forward") << QStringList{"b.html"} << QStringList{"Back", "Forward"} << "{url}b.html"
                                    << QStringList{"{url}b.html", "{url}a.html"};
-    QTest::newRow("Back with nowhere to go") << QStringList{} << QStringList{"Back"} << "{url}a.html"
-                                             << QStringList{"{url}a.html"};
+    QTest::newRow("Back with nowhere to go")
+        << QStringList{} << QStringList{"Back"} << "{url}a.html" << QStringList{"{url}a.html"};
     QTest::newRow("Forward with nowhere to go") << QStringList{"b.html"} << QStringList{"Forward"} << "{url}b.html"
                                                 << QStringList{"{url}b.html", "{url}a.html"};
     QTest::newRow("Refresh") << QStringList{"b.html"} << QStringList{"Refresh"} << "{url}b.html"
@@ -521,18 +531,29 @@ void TestFrmBrowser::badAddressKeepsWindowWorking_data()
     QTest::addColumn<QString>("shown");
 
     // A missing file shows the engine's error page under its address.
-    QTest::newRow("missing file") << "{url}missing.html" << "{url}missing.html";
-    QTest::newRow("not an address") << "a b c" << "about:blank";
-    QTest::newRow("unknown scheme") << "nosuchscheme:x" << "{url}a.html";
-    QTest::newRow("script") << "javascript:void(0)" << "{url}a.html";
+    QTest::newRow("missing file") << "{url}missing.html"
+                                  << "{url}missing.html";
+    QTest::newRow("not an address") << "a b c"
+                                    << "about:blank";
+    QTest::newRow("unknown scheme") << "nosuchscheme:x"
+                                    << "{url}a.html";
+    QTest::newRow("script") << "javascript:void(0)"
+                            << "{url}a.html";
     // Addresses that the engine drops without starting anything: the page stays.
-    QTest::newRow("http:// alone") << "http://" << "{url}a.html";
-    QTest::newRow("https:// alone") << "https://" << "{url}a.html";
-    QTest::newRow("http: alone") << "http:" << "{url}a.html";
-    QTest::newRow("chrome:// alone") << "chrome://" << "{url}a.html";
-    QTest::newRow("slashes only") << "http:///" << "{url}a.html";
-    QTest::newRow("query without host") << "http://?q" << "{url}a.html";
-    QTest::newRow("port without host") << "https://:443/" << "{url}a.html";
+    QTest::newRow("http:// alone") << "http://"
+                                   << "{url}a.html";
+    QTest::newRow("https:// alone") << "https://"
+                                    << "{url}a.html";
+    QTest::newRow("http: alone") << "http:"
+                                 << "{url}a.html";
+    QTest::newRow("chrome:// alone") << "chrome://"
+                                     << "{url}a.html";
+    QTest::newRow("slashes only") << "http:///"
+                                  << "{url}a.html";
+    QTest::newRow("query without host") << "http://?q"
+                                        << "{url}a.html";
+    QTest::newRow("port without host") << "https://:443/"
+                                       << "{url}a.html";
 }
 
 void TestFrmBrowser::badAddressKeepsWindowWorking()

@@ -74,10 +74,7 @@ public:
     quint32 atom(const char *name) const { return m_x11.atom(name); }
     QList<quint32> atoms(const char *property) const { return m_x11.read(m_id, atom(property), XCB_ATOM_ATOM); }
     bool hasAtom(const char *property, const char *value) const { return atoms(property).contains(atom(value)); }
-    QList<quint32> cardinals(const char *property) const
-    {
-        return m_x11.read(m_id, atom(property), XCB_ATOM_CARDINAL);
-    }
+    QList<quint32> cardinals(const char *property) const { return m_x11.read(m_id, atom(property), XCB_ATOM_CARDINAL); }
     QList<quint32> motifHints() const { return m_x11.read(m_id, atom("_MOTIF_WM_HINTS"), atom("_MOTIF_WM_HINTS")); }
 
     // ICCCM's WM_STATE: 1 normal, 3 iconic.
@@ -102,8 +99,8 @@ public:
     {
         xcb_connection_t *c = m_x11.connection();
         xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, m_id), nullptr);
-        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, m_id, m_x11.rootWindow(), 0, 0), nullptr);
+        xcb_translate_coordinates_reply_t *origin =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, m_id, m_x11.rootWindow(), 0, 0), nullptr);
         QRect client;
         if (geometry && origin)
             client = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
@@ -257,15 +254,18 @@ void TestWindowManager::fixedDialogFrames()
     // What the window manager offers. Openbox allows minimising any dialog: see below.
     const QList<quint32> allowed = window.atoms("_NET_WM_ALLOWED_ACTIONS");
     QVERIFY(allowed.contains(window.atom("_NET_WM_ACTION_MOVE")));
-    for (const char *refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+    for (const char *refused :
+         {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
         QVERIFY2(!allowed.contains(window.atom(refused)), refused);
 
     // Centred with the frame, title bar included.
     const QRect desktop = form->screen()->availableGeometry();
     if (centred) {
-        QTRY_VERIFY2(centredOn(window.frame(), desktop),
-                     qPrintable(QStringLiteral("frame %1,%2 %3x%4").arg(window.frame().x()).arg(window.frame().y())
-                                    .arg(window.frame().width()).arg(window.frame().height())));
+        QTRY_VERIFY2(centredOn(window.frame(), desktop), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                                        .arg(window.frame().x())
+                                                                        .arg(window.frame().y())
+                                                                        .arg(window.frame().width())
+                                                                        .arg(window.frame().height())));
         QVERIFY(window.frame().height() > form->height());
     }
 }
@@ -281,8 +281,8 @@ void TestWindowManager::minimisedOrEnlargedIsShownAgain_data()
 
     QTest::newRow("floor board minimised") << Screen::FloorBoard << Request::Minimise << Qt::WindowMinimized << false;
     QTest::newRow("order sheet minimised") << Screen::OrderSheet << Request::Minimise << Qt::WindowMinimized << false;
-    QTest::newRow("order sheet on the full screen") << Screen::OrderSheet << Request::FullScreen
-                                                    << Qt::WindowFullScreen << true;
+    QTest::newRow("order sheet on the full screen")
+        << Screen::OrderSheet << Request::FullScreen << Qt::WindowFullScreen << true;
 }
 
 void TestWindowManager::minimisedOrEnlargedIsShownAgain()

@@ -47,9 +47,12 @@ void TestForm1Clock::captionShowsDateTimeAndWeekday_data()
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("Saturday evening") << QDateTime(QDate(2026, 12, 12), QTime(18, 5, 7)) << u"2026/12/12 18:05:07  (土曜日)"_qs;
-    QTest::newRow("the second 0:00:00: date alone") << QDateTime(QDate(2026, 12, 13), QTime(0, 0)) << u"2026/12/13  (日曜日)"_qs;
-    QTest::newRow("one second later") << QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)) << u"2026/12/13 0:00:01  (日曜日)"_qs;
+    QTest::newRow("Saturday evening") << QDateTime(QDate(2026, 12, 12), QTime(18, 5, 7))
+                                      << u"2026/12/12 18:05:07  (土曜日)"_qs;
+    QTest::newRow("the second 0:00:00: date alone")
+        << QDateTime(QDate(2026, 12, 13), QTime(0, 0)) << u"2026/12/13  (日曜日)"_qs;
+    QTest::newRow("one second later") << QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1))
+                                      << u"2026/12/13 0:00:01  (日曜日)"_qs;
     QTest::newRow("new year") << QDateTime(QDate(2027, 1, 1), QTime(9, 30, 0)) << u"2027/01/01 9:30:00  (金曜日)"_qs;
 }
 
@@ -68,9 +71,9 @@ QString TestForm1Clock::blink(int ticks)
     QString colours;
     for (int i = 0; i < ticks; ++i) {
         m_form->Timer2_Timer();
-        colours += m_form->relayLabel()->backColor() == bgr(0xC0FFC0) ? u'g'
+        colours += m_form->relayLabel()->backColor() == bgr(0xC0FFC0)   ? u'g'
                    : m_form->relayLabel()->backColor() == bgr(0xC0C0FF) ? u'p'
-                                                                          : u'?';
+                                                                        : u'?';
     }
     return colours;
 }

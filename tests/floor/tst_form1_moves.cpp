@@ -117,12 +117,16 @@ void TestForm1Moves::moves_data()
     using L = QStringList;
     // Waiting list and relay label.
     QTest::newRow("pick up") << L{"Aiko", "Ben"} << "" << L{} << L{"s2"} << L{"Aiko", "~Ben"} << "Ben" << L{};
-    QTest::newRow("pick up and straight back") << L{"Aiko", "Ben"} << "" << L{} << L{"s2", "r"} << L{"Aiko", "Ben"} << "" << L{};
+    QTest::newRow("pick up and straight back")
+        << L{"Aiko", "Ben"} << "" << L{} << L{"s2", "r"} << L{"Aiko", "Ben"} << "" << L{};
     QTest::newRow("a blank is a name") << L{" "} << "" << L{} << L{"s1"} << L{"~ "} << " " << L{};
     QTest::newRow("free slot, empty relay") << L{"", "Aiko"} << "" << L{} << L{"s1"} << L{"", "Aiko"} << "" << L{};
-    QTest::newRow("free slot, relay holding") << L{"", "~Ben"} << "Ben" << L{} << L{"s1"} << L{"", "~Ben"} << "Ben" << L{};
-    QTest::newRow("no swap while holding") << L{"Aiko", "~Ben"} << "Ben" << L{} << L{"s1"} << L{"Aiko", "~Ben"} << "Ben" << L{};
-    QTest::newRow("greyed slot takes no click") << L{"~Aiko"} << "" << L{"3.1:Aiko"} << L{"s1"} << L{"~Aiko"} << "" << L{"3.1:Aiko"};
+    QTest::newRow("free slot, relay holding")
+        << L{"", "~Ben"} << "Ben" << L{} << L{"s1"} << L{"", "~Ben"} << "Ben" << L{};
+    QTest::newRow("no swap while holding")
+        << L{"Aiko", "~Ben"} << "Ben" << L{} << L{"s1"} << L{"Aiko", "~Ben"} << "Ben" << L{};
+    QTest::newRow("greyed slot takes no click")
+        << L{"~Aiko"} << "" << L{"3.1:Aiko"} << L{"s1"} << L{"~Aiko"} << "" << L{"3.1:Aiko"};
     QTest::newRow("empty relay enables the lowest free slot only")
         << L{"Aiko", "~", "~"} << "" << L{} << L{"r"} << L{"Aiko", "", "~"} << "" << L{};
     QTest::newRow("empty relay, lowest free slot enabled already")
@@ -132,30 +136,40 @@ void TestForm1Moves::moves_data()
     QTest::newRow("two equal names: the lower slot")
         << L{"~Aiko", "~Aiko"} << "Aiko" << L{} << L{"r"} << L{"Aiko", "~Aiko"} << "" << L{};
     QTest::newRow("letter case differs") << L{"~aiko"} << "Aiko" << L{} << L{"r"} << L{"~aiko"} << "Aiko" << L{};
-    QTest::newRow("width differs") << L{u"~Ａｉｋｏ"_qs} << "Aiko" << L{} << L{"r"} << L{u"~Ａｉｋｏ"_qs} << "Aiko" << L{};
+    QTest::newRow("width differs") << L{u"~Ａｉｋｏ"_qs} << "Aiko" << L{} << L{"r"} << L{u"~Ａｉｋｏ"_qs} << "Aiko"
+                                   << L{};
     QTest::newRow("trailing blank differs") << L{"~Aiko "} << "Aiko" << L{} << L{"r"} << L{"~Aiko "} << "Aiko" << L{};
     QTest::newRow("clocked out while held: only a seat takes it")
         << L{"~", "Ben"} << "Aiko" << L{} << L{"r", "r", "r", "t3.1"} << L{"~", "Ben"} << "" << L{"3.1:Aiko"};
 
     // Seats.
-    QTest::newRow("drop on a free seat") << L{"~Aiko"} << "Aiko" << L{} << L{"t3.2"} << L{"~Aiko"} << "" << L{"3.2:Aiko"};
-    QTest::newRow("pick up from a seat") << L{"~Aiko"} << "" << L{"3.2:Aiko"} << L{"t3.2"} << L{"~Aiko"} << "Aiko" << L{};
+    QTest::newRow("drop on a free seat") << L{"~Aiko"} << "Aiko" << L{} << L{"t3.2"} << L{"~Aiko"} << ""
+                                         << L{"3.2:Aiko"};
+    QTest::newRow("pick up from a seat") << L{"~Aiko"} << "" << L{"3.2:Aiko"} << L{"t3.2"} << L{"~Aiko"} << "Aiko"
+                                         << L{};
     QTest::newRow("both hold a name: no swap")
         << L{"~Aiko", "~Ben"} << "Ben" << L{"3.2:Aiko"} << L{"t3.2"} << L{"~Aiko", "~Ben"} << "Ben" << L{"3.2:Aiko"};
-    QTest::newRow("the same name held and seated") << L{"~Aiko"} << "Aiko" << L{"3.2:Aiko"} << L{"t3.2"} << L{"~Aiko"} << "Aiko" << L{"3.2:Aiko"};
+    QTest::newRow("the same name held and seated")
+        << L{"~Aiko"} << "Aiko" << L{"3.2:Aiko"} << L{"t3.2"} << L{"~Aiko"} << "Aiko" << L{"3.2:Aiko"};
     QTest::newRow("both empty") << L{} << "" << L{} << L{"t3.2"} << L{} << "" << L{};
-    QTest::newRow("two clicks: drop, then pick up") << L{"~Aiko"} << "Aiko" << L{} << L{"t3.2", "t3.2"} << L{"~Aiko"} << "Aiko" << L{};
-    QTest::newRow("a double click is one move") << L{"~Aiko"} << "Aiko" << L{} << L{"d3.2"} << L{"~Aiko"} << "" << L{"3.2:Aiko"};
-    QTest::newRow("to another table") << L{"~Aiko"} << "" << L{"3.2:Aiko"} << L{"t3.2", "t7.5"} << L{"~Aiko"} << "" << L{"7.5:Aiko"};
-    QTest::newRow("a blank seat is taken") << L{"~Ben"} << "Ben" << L{"3.1: "} << L{"t3.1"} << L{"~Ben"} << "Ben" << L{"3.1: "};
+    QTest::newRow("two clicks: drop, then pick up")
+        << L{"~Aiko"} << "Aiko" << L{} << L{"t3.2", "t3.2"} << L{"~Aiko"} << "Aiko" << L{};
+    QTest::newRow("a double click is one move")
+        << L{"~Aiko"} << "Aiko" << L{} << L{"d3.2"} << L{"~Aiko"} << "" << L{"3.2:Aiko"};
+    QTest::newRow("to another table") << L{"~Aiko"} << "" << L{"3.2:Aiko"} << L{"t3.2", "t7.5"} << L{"~Aiko"} << ""
+                                      << L{"7.5:Aiko"};
+    QTest::newRow("a blank seat is taken")
+        << L{"~Ben"} << "Ben" << L{"3.1: "} << L{"t3.1"} << L{"~Ben"} << "Ben" << L{"3.1: "};
     QTest::newRow("a blank seat is picked up") << L{} << "" << L{"3.1: "} << L{"t3.1"} << L{} << " " << L{};
     QTest::newRow("seat two, take one off the table")
-        << L{"Aiko", "Ben"} << "" << L{} << L{"s1", "t3.1", "s2", "t3.2", "t3.1", "r"} << L{"Aiko", "~Ben"} << "" << L{"3.2:Ben"};
+        << L{"Aiko", "Ben"} << "" << L{} << L{"s1", "t3.1", "s2", "t3.2", "t3.1", "r"} << L{"Aiko", "~Ben"} << ""
+        << L{"3.2:Ben"};
 
     // Waiting minutes: counted only while the person stands on the list.
     QTest::newRow("just clocked in") << L{"Aiko"} << "" << L{} << L{"tick", "tick"} << L{"Aiko=2"} << "" << L{};
     QTest::newRow("free, greyed and free-greyed stand still")
-        << L{"", "~Aiko=3", "~", " "} << "" << L{"3.1:Aiko"} << L{"tick"} << L{"", "~Aiko=3", "~", " =1"} << "" << L{"3.1:Aiko"};
+        << L{"", "~Aiko=3", "~", " "} << "" << L{"3.1:Aiko"} << L{"tick"} << L{"", "~Aiko=3", "~", " =1"} << ""
+        << L{"3.1:Aiko"};
     QTest::newRow("held minutes stand still and are not reset")
         << L{"Aiko=12"} << "" << L{} << L{"s1", "tick", "tick", "tick", "r"} << L{"Aiko=12"} << "" << L{};
     QTest::newRow("counting on after the return")

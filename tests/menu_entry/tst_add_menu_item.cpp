@@ -51,29 +51,41 @@ private slots:
 
 void TestAddMenuItem::firstFreeLineIsFilled_data()
 {
-    QTest::addColumn<QStringList>("items");  // item names on the sheet before the press, line 1 on
+    QTest::addColumn<QStringList>("items"); // item names on the sheet before the press, line 1 on
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("menu");
     QTest::addColumn<int>("slot");
-    QTest::addColumn<QString>("caption");    // the slot's stored item name
-    QTest::addColumn<QString>("price");      // the slot's stored price; "<none>" for no key
-    QTest::addColumn<int>("filled");         // 0: nothing changes
+    QTest::addColumn<QString>("caption"); // the slot's stored item name
+    QTest::addColumn<QString>("price");   // the slot's stored price; "<none>" for no key
+    QTest::addColumn<int>("filled");      // 0: nothing changes
 
     const QStringList full(19, u"酒"_qs);
     QTest::newRow("empty sheet, drink 1") << QStringList() << 1 << 1 << 1 << u"生ビール"_qs << "500" << 1;
-    QTest::newRow("drink 24 reads myd64") << QStringList() << 24 << 1 << 24 << "X" << "640" << 1;
-    QTest::newRow("meal 57 reads save2 myd57") << QStringList() << 57 << 2 << 17 << "Y" << "570" << 1;
-    QTest::newRow("other 120 reads save3 myd80") << QStringList() << 120 << 3 << 40 << "Z" << "800" << 1;
-    QTest::newRow("gap at line 3") << QStringList{"a", "b", "", "d"} << 2 << 1 << 2 << "X" << "1" << 3;
-    QTest::newRow("line 1 free before taken ones") << QStringList{"", "b", "c"} << 45 << 2 << 5 << "X" << "1" << 1;
-    QTest::newRow("a blank item is taken") << QStringList{" "} << 81 << 3 << 1 << "X" << "1" << 2;
-    QTest::newRow("last free line") << (QStringList(18, "a") << "") << 3 << 1 << 3 << "X" << "1" << 19;
-    QTest::newRow("full sheet") << full << 1 << 1 << 1 << "X" << "1" << 0;
-    QTest::newRow("blank button") << QStringList() << 5 << 1 << 5 << "" << "300" << 0;
-    QTest::newRow("caption of blanks") << QStringList() << 6 << 1 << 6 << "  " << "1" << 1;
-    QTest::newRow("price with a comma") << QStringList() << 7 << 1 << 7 << "X" << "1,000" << 1;
+    QTest::newRow("drink 24 reads myd64") << QStringList() << 24 << 1 << 24 << "X"
+                                          << "640" << 1;
+    QTest::newRow("meal 57 reads save2 myd57") << QStringList() << 57 << 2 << 17 << "Y"
+                                               << "570" << 1;
+    QTest::newRow("other 120 reads save3 myd80") << QStringList() << 120 << 3 << 40 << "Z"
+                                                 << "800" << 1;
+    QTest::newRow("gap at line 3") << QStringList{"a", "b", "", "d"} << 2 << 1 << 2 << "X"
+                                   << "1" << 3;
+    QTest::newRow("line 1 free before taken ones") << QStringList{"", "b", "c"} << 45 << 2 << 5 << "X"
+                                                   << "1" << 1;
+    QTest::newRow("a blank item is taken") << QStringList{" "} << 81 << 3 << 1 << "X"
+                                           << "1" << 2;
+    QTest::newRow("last free line") << (QStringList(18, "a") << "") << 3 << 1 << 3 << "X"
+                                    << "1" << 19;
+    QTest::newRow("full sheet") << full << 1 << 1 << 1 << "X"
+                                << "1" << 0;
+    QTest::newRow("blank button") << QStringList() << 5 << 1 << 5 << ""
+                                  << "300" << 0;
+    QTest::newRow("caption of blanks") << QStringList() << 6 << 1 << 6 << "  "
+                                       << "1" << 1;
+    QTest::newRow("price with a comma") << QStringList() << 7 << 1 << 7 << "X"
+                                        << "1,000" << 1;
     QTest::newRow("price with a sign") << QStringList() << 88 << 3 << 8 << "X" << u"¥500"_qs << 1;
-    QTest::newRow("no price stored") << QStringList() << 8 << 1 << 8 << "X" << "<none>" << 1;
+    QTest::newRow("no price stored") << QStringList() << 8 << 1 << 8 << "X"
+                                     << "<none>" << 1;
 }
 
 void TestAddMenuItem::firstFreeLineIsFilled()

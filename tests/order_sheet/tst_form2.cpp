@@ -17,7 +17,8 @@ using platform::twipsRect;
 
 namespace {
 
-const QString kHint = u"現在の集計を確認をするときは　精算＞キャンセルで確認できます。　また　TAXの税率はここで設定、入力してください。"_qs;
+const QString kHint =
+    u"現在の集計を確認をするときは　精算＞キャンセルで確認できます。　また　TAXの税率はここで設定、入力してください。"_qs;
 
 QString key(int n)
 {
@@ -201,10 +202,14 @@ void TestForm2::storedTextsComeBackVerbatim()
     SheetFixture f;
     const QString longRate = QString(40000, u'9');
     QMap<int, QString> stored{
-        {1, u" 生ビール "_qs}, {20, "-2"}, {39, "1,000"}, // blanks kept, a negative quantity, a grouped price
-        {2, ""}, {21, "5"},                             // a free line that still shows a quantity
-        {41, u"¥500"_qs},                                 // only the price of line 3
-        {4, "<b>x</b>"}, {23, "abc"},                    // markup and a word stay text
+        {1, u" 生ビール "_qs},
+        {20, "-2"},
+        {39, "1,000"}, // blanks kept, a negative quantity, a grouped price
+        {2, ""},
+        {21, "5"},        // a free line that still shows a quantity
+        {41, u"¥500"_qs}, // only the price of line 3
+        {4, "<b>x</b>"},
+        {23, "abc"}, // markup and a word stay text
     };
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         f.env.settings->write(section(7), key(it.key()), it.value());
@@ -316,18 +321,54 @@ void TestForm2::quantityClicks_data()
     QTest::addColumn<QString>("clicks"); // + the plus button, - the quantity label
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("free line: plus does nothing") << "" << "-2" << "+" << "-2";
-    QTest::newRow("free line: a click counts down") << "" << "-2" << "-" << "-3";
-    QTest::newRow("empty quantity counted up") << "A" << "" << "+" << "1";
-    QTest::newRow("down below zero") << "A" << "1" << "--" << "-1";
-    QTest::newRow("up and down") << "A" << "3" << "+-" << "3";
-    QTest::newRow("up from minus one") << "A" << "-1" << "+" << "0";
-    QTest::newRow("fraction") << "A" << "2.5" << "+" << "3.5";
-    QTest::newRow("trailing text dropped") << "A" << "3 glasses" << "+" << "4";
-    QTest::newRow("word counts as 0") << "A" << "abc" << "-" << "-1";
-    QTest::newRow("a blank item is filled") << " " << "1" << "+" << "2";
-    QTest::newRow("beyond a double: left as it is") << "A" << "1e999" << "+-" << "1e999";
-    QTest::newRow("below a double: left as it is") << "A" << "-1e999" << "-+" << "-1e999";
+    QTest::newRow("free line: plus does nothing") << ""
+                                                  << "-2"
+                                                  << "+"
+                                                  << "-2";
+    QTest::newRow("free line: a click counts down") << ""
+                                                    << "-2"
+                                                    << "-"
+                                                    << "-3";
+    QTest::newRow("empty quantity counted up") << "A"
+                                               << ""
+                                               << "+"
+                                               << "1";
+    QTest::newRow("down below zero") << "A"
+                                     << "1"
+                                     << "--"
+                                     << "-1";
+    QTest::newRow("up and down") << "A"
+                                 << "3"
+                                 << "+-"
+                                 << "3";
+    QTest::newRow("up from minus one") << "A"
+                                       << "-1"
+                                       << "+"
+                                       << "0";
+    QTest::newRow("fraction") << "A"
+                              << "2.5"
+                              << "+"
+                              << "3.5";
+    QTest::newRow("trailing text dropped") << "A"
+                                           << "3 glasses"
+                                           << "+"
+                                           << "4";
+    QTest::newRow("word counts as 0") << "A"
+                                      << "abc"
+                                      << "-"
+                                      << "-1";
+    QTest::newRow("a blank item is filled") << " "
+                                            << "1"
+                                            << "+"
+                                            << "2";
+    QTest::newRow("beyond a double: left as it is") << "A"
+                                                    << "1e999"
+                                                    << "+-"
+                                                    << "1e999";
+    QTest::newRow("below a double: left as it is") << "A"
+                                                   << "-1e999"
+                                                   << "-+"
+                                                   << "-1e999";
 }
 
 void TestForm2::quantityClicks()
@@ -361,14 +402,22 @@ void TestForm2::tabKeyOrder_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("tabs to the first menu button") << 0 << "SSTab1" << "Command1";
-    QTest::newRow("menu buttons in order") << 0 << "Command20" << "Command21";
-    QTest::newRow("past the hidden tabs") << 0 << "Command40" << "Command121";
-    QTest::newRow("meal tab") << 1 << "SSTab1" << "Command41";
-    QTest::newRow("other tab") << 2 << "Command120" << "Command121";
-    QTest::newRow("plus buttons to Ok") << 0 << "Command139" << "Command140";
-    QTest::newRow("Ok to settle") << 0 << "Command140" << "Command141";
-    QTest::newRow("settle to tax rate") << 0 << "Command141" << "Text1";
+    QTest::newRow("tabs to the first menu button") << 0 << "SSTab1"
+                                                   << "Command1";
+    QTest::newRow("menu buttons in order") << 0 << "Command20"
+                                           << "Command21";
+    QTest::newRow("past the hidden tabs") << 0 << "Command40"
+                                          << "Command121";
+    QTest::newRow("meal tab") << 1 << "SSTab1"
+                              << "Command41";
+    QTest::newRow("other tab") << 2 << "Command120"
+                               << "Command121";
+    QTest::newRow("plus buttons to Ok") << 0 << "Command139"
+                                        << "Command140";
+    QTest::newRow("Ok to settle") << 0 << "Command140"
+                                  << "Command141";
+    QTest::newRow("settle to tax rate") << 0 << "Command141"
+                                        << "Text1";
 }
 
 void TestForm2::tabKeyOrder()

@@ -1,6 +1,6 @@
 #include "platform/Application.h"
-#include "platform/ComboBox.h"
 #include "platform/Colours.h"
+#include "platform/ComboBox.h"
 #include "platform/CommandButton.h"
 #include "platform/Form.h"
 #include "platform/Geometry.h"
@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStringListModel>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace platform;
 

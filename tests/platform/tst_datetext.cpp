@@ -24,12 +24,15 @@ void TestDateText::generalDate_data()
     QTest::newRow("ja evening") << "ja_JP" << QDateTime(day, QTime(18, 5, 7)) << u"2026/12/12 18:05:07"_qs;
     QTest::newRow("ja midnight: date alone") << "ja_JP" << QDateTime(day, QTime(0, 0)) << "2026/12/12";
     QTest::newRow("ja half a second past midnight") << "ja_JP" << QDateTime(day, QTime(0, 0, 0, 500)) << "2026/12/12";
-    QTest::newRow("ja one second past midnight") << "ja_JP" << QDateTime(day, QTime(0, 0, 1)) << u"2026/12/12 0:00:01"_qs;
-    QTest::newRow("ja last second of the day") << "ja_JP" << QDateTime(day, QTime(23, 59, 59)) << u"2026/12/12 23:59:59"_qs;
+    QTest::newRow("ja one second past midnight")
+        << "ja_JP" << QDateTime(day, QTime(0, 0, 1)) << u"2026/12/12 0:00:01"_qs;
+    QTest::newRow("ja last second of the day")
+        << "ja_JP" << QDateTime(day, QTime(23, 59, 59)) << u"2026/12/12 23:59:59"_qs;
     // Regional forms, without the time-zone name that the long time form would add.
     QTest::newRow("en_US") << "en_US" << QDateTime(day, QTime(18, 5, 7)) << "12/12/26 6:05:07 PM";
     QTest::newRow("de_DE") << "de_DE" << QDateTime(day, QTime(18, 5, 7)) << "12.12.26 18:05:07";
-    QTest::newRow("fi_FI: the locale's own separators") << "fi_FI" << QDateTime(day, QTime(18, 5, 7)) << "12.12.2026 18.05.07";
+    QTest::newRow("fi_FI: the locale's own separators")
+        << "fi_FI" << QDateTime(day, QTime(18, 5, 7)) << "12.12.2026 18.05.07";
     // Long forms in words give figures with colons, the hour and the afternoon mark as the
     // short time has them.
     QTest::newRow("ko_KR: mark first") << "ko_KR" << QDateTime(day, QTime(18, 5, 7)) << u"26. 12. 12. 오후 6:05:07"_qs;

@@ -22,14 +22,14 @@ void TestListBox::sortedWhateverTheOrderOfAdding_data()
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("latin, case does not split") << QStringList{"bob", "Ann", "ann", "Bea"}
-                                                << QStringList{"Ann", "ann", "Bea", "bob"};
-    QTest::newRow("kana in syllabary order") << QStringList{u"ゆき"_qs, u"さくら"_qs, u"あおい"_qs}
-                                             << QStringList{u"あおい"_qs, u"さくら"_qs, u"ゆき"_qs};
-    QTest::newRow("hiragana and katakana interleave") << QStringList{u"ミカ"_qs, u"あい"_qs, u"カナ"_qs}
-                                                      << QStringList{u"あい"_qs, u"カナ"_qs, u"ミカ"_qs};
-    QTest::newRow("empty and blank first, duplicates kept") << QStringList{"b", "", " ", "b", "a"}
-                                                            << QStringList{"", " ", "a", "b", "b"};
+    QTest::newRow("latin, case does not split")
+        << QStringList{"bob", "Ann", "ann", "Bea"} << QStringList{"Ann", "ann", "Bea", "bob"};
+    QTest::newRow("kana in syllabary order")
+        << QStringList{u"ゆき"_qs, u"さくら"_qs, u"あおい"_qs} << QStringList{u"あおい"_qs, u"さくら"_qs, u"ゆき"_qs};
+    QTest::newRow("hiragana and katakana interleave")
+        << QStringList{u"ミカ"_qs, u"あい"_qs, u"カナ"_qs} << QStringList{u"あい"_qs, u"カナ"_qs, u"ミカ"_qs};
+    QTest::newRow("empty and blank first, duplicates kept")
+        << QStringList{"b", "", " ", "b", "a"} << QStringList{"", " ", "a", "b", "b"};
 }
 
 void TestListBox::sortedWhateverTheOrderOfAdding()

@@ -81,7 +81,8 @@ void TestMessageBox::boxesShowNoIcons_data()
     QTest::addColumn<int>("answer");
 
     QTest::newRow("information") << false << "OK" << QStringList{"OK"} << "Rurodararezaro1" << -1;
-    QTest::newRow("question, OK") << true << "OK" << QStringList{"OK", "Cancel"} << u"印刷確認"_qs << int(MessageBox::Answer::Ok);
+    QTest::newRow("question, OK") << true << "OK" << QStringList{"OK", "Cancel"} << u"印刷確認"_qs
+                                  << int(MessageBox::Answer::Ok);
     QTest::newRow("question, Cancel") << true << "Cancel" << QStringList{"OK", "Cancel"} << u"印刷確認"_qs
                                       << int(MessageBox::Answer::Cancel);
 }

@@ -103,7 +103,8 @@ void TestSettingsStore::deleteSectionRemovesOnlyThatSection()
 void TestSettingsStore::deleteKeyRemovesEveryLineOfThatKey()
 {
     TestEnvironment env;
-    writeFile(*env.settings, "[save43]\nmyd1=a\nsettling=x\n; note\n[save44]\nsettling=y\n[save43]\nsettling=z\nmyd2=b\n");
+    writeFile(*env.settings,
+              "[save43]\nmyd1=a\nsettling=x\n; note\n[save44]\nsettling=y\n[save43]\nsettling=z\nmyd2=b\n");
     env.settings->deleteKey("save43", "settling");
     env.settings->deleteKey("save43", "myd99"); // not there: nothing happens
     QCOMPARE(env.settings->read("save43", "settling"), "");
@@ -182,25 +183,26 @@ void TestSettingsStore::handWrittenFilesReadAsMeant_data()
     QTest::newRow("a line without =") << QByteArray("[save1]\nmyd1=Beer\nnot a setting\nmyd41=500\n")
                                       << QStringList{"save1/myd1", "Beer", "save1/myd41", "500"};
     QTest::newRow("an unclosed quote") << QByteArray("[save1]\nmyd1=\"Beer\nmyd41=500\nmyd81=10\n[save2]\nmyd1=Rice\n")
-                                       << QStringList{"save1/myd1", "\"Beer", "save1/myd41", "500", "save1/myd81", "10",
-                                                      "save2/myd1", "Rice"};
+                                       << QStringList{"save1/myd1",  "\"Beer", "save1/myd41", "500",
+                                                      "save1/myd81", "10",     "save2/myd1",  "Rice"};
     QTest::newRow("an unclosed header") << QByteArray("[save1]\nmyd1=Beer\n[save2\nmyd2=Rice\n[save3]\nmyd1=Tea\n")
-                                        << QStringList{"save1/myd1", "Beer", "save1/myd2", "Rice", "save2/myd2", "",
-                                                       "save3/myd1", "Tea"};
+                                        << QStringList{"save1/myd1", "Beer", "save1/myd2", "Rice",
+                                                       "save2/myd2", "",     "save3/myd1", "Tea"};
     QTest::newRow("bytes that are no utf-8") << QByteArray("[save1]\nmyd1=\x82\xa0\nmyd41=500\n\x01\xfe\xff\n")
                                              << QStringList{"save1/myd1", u"\uFFFD\uFFFD"_qs, "save1/myd41", "500"};
     QTest::newRow("values the earlier program wrote")
-        << QByteArray("[save1]\nmyd1=\"A,B\"\nmyd41=\"1,000\"\nmyd2=\" Beer \"\nmyd3=C:\\\\bar\nmyd4=\"say \\\"hi\\\"\"\n"
-                      "myd5=@@home\nmyd6=one\\ntwo\nmyd7=\xe7\x94\x9f\n[save2]\nmyd1=\\x751f\\x30d3\\x30fc\\x30eb\n")
-        << QStringList{"save1/myd1", "A,B", "save1/myd41", "1,000", "save1/myd2", " Beer ", "save1/myd3", "C:\\bar",
-                       "save1/myd4", "say \"hi\"", "save1/myd5", "@home", "save1/myd6", "one\ntwo", "save1/myd7", u"生"_qs,
-                       "save2/myd1", u"生ビール"_qs};
-    QTest::newRow("backslashes that escape nothing") << QByteArray("[save1]\nmyd41=\\500\nmyd42=\\\n")
-                                                     << QStringList{"save1/myd41", "\\500", "save1/myd42", "\\"};
+        << QByteArray(
+               "[save1]\nmyd1=\"A,B\"\nmyd41=\"1,000\"\nmyd2=\" Beer \"\nmyd3=C:\\\\bar\nmyd4=\"say \\\"hi\\\"\"\n"
+               "myd5=@@home\nmyd6=one\\ntwo\nmyd7=\xe7\x94\x9f\n[save2]\nmyd1=\\x751f\\x30d3\\x30fc\\x30eb\n")
+        << QStringList{"save1/myd1", "A,B",      "save1/myd41", "1,000",      "save1/myd2", " Beer ",
+                       "save1/myd3", "C:\\bar",  "save1/myd4",  "say \"hi\"", "save1/myd5", "@home",
+                       "save1/myd6", "one\ntwo", "save1/myd7",  u"生"_qs,     "save2/myd1", u"生ビール"_qs};
+    QTest::newRow("backslashes that escape nothing")
+        << QByteArray("[save1]\nmyd41=\\500\nmyd42=\\\n") << QStringList{"save1/myd41", "\\500", "save1/myd42", "\\"};
     QTest::newRow("escaped names") << QByteArray("[%73ave1]\nmyd%31=x\n[save%U0032]\nmyd1=y\n")
                                    << QStringList{"save1/myd1", "x", "save2/myd1", "y"};
-    QTest::newRow("crlf, a bom and blanks") << QByteArray("\xef\xbb\xbf[save1]\r\n  myd1 = Beer \r\n; a note\r\n")
-                                            << QStringList{"save1/myd1", " Beer "};
+    QTest::newRow("crlf, a bom and blanks")
+        << QByteArray("\xef\xbb\xbf[save1]\r\n  myd1 = Beer \r\n; a note\r\n") << QStringList{"save1/myd1", " Beer "};
     QTest::newRow("no line end at the end") << QByteArray("[save1]\nmyd1=Beer") << QStringList{"save1/myd1", "Beer"};
     QTest::newRow("a key twice: the first counts") << QByteArray("[save1]\nmyd1=A\nmyd1=B\n[save1]\nmyd1=C\nmyd2=D\n")
                                                    << QStringList{"save1/myd1", "A", "save1/myd2", "D"};
@@ -234,8 +236,22 @@ void TestSettingsStore::handWrittenFilesReadAsMeant()
 void TestSettingsStore::whatQSettingsWroteReadsTheSame()
 {
     TestEnvironment env;
-    const QStringList values{"1,000", " Beer ", "say \"hi\"", "C:\\bar", "\\500", "@home", "@@", "one\ntwo", "cr\r",
-                             u"生ビール（大）"_qs, "a;b=c", "\t", QString::fromUtf16(u"\u0001f\u007F"), "", "\"", u"🍺"_qs};
+    const QStringList values{"1,000",
+                             " Beer ",
+                             "say \"hi\"",
+                             "C:\\bar",
+                             "\\500",
+                             "@home",
+                             "@@",
+                             "one\ntwo",
+                             "cr\r",
+                             u"生ビール（大）"_qs,
+                             "a;b=c",
+                             "\t",
+                             QString::fromUtf16(u"\u0001f\u007F"),
+                             "",
+                             "\"",
+                             u"🍺"_qs};
     {
         QDir().mkpath(QFileInfo(env.settings->fileName()).path());
         QSettings earlier(env.settings->fileName(), QSettings::IniFormat);
@@ -287,7 +303,10 @@ void TestSettingsStore::valuesComeBackAsWritten_data()
     QTest::newRow("a yen price typed with a backslash") << "\\500" << QByteArray("myd1=\\500");
     QTest::newRow("two at signs") << "@@x" << QByteArray("myd1=\"@@@x\"");
     QTest::newRow("one at sign") << "@x" << QByteArray("myd1=@x");
-    QTest::newRow("controls stand as they are") << QString::fromUtf16(u"\u0001A\u0000", 3) << QByteArray("myd1=\x01" "A\0", 8);
+    QTest::newRow("controls stand as they are") << QString::fromUtf16(u"\u0001A\u0000", 3)
+                                                << QByteArray("myd1=\x01"
+                                                              "A\0",
+                                                              8);
     QTest::newRow("escaped, a control before a hex digit")
         << QString::fromUtf16(u"\n\u0001A", 3) << QByteArray("myd1=\"\\n\\x1\\x41\"");
     QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << QByteArray("myd1=\"\\xd800\"");

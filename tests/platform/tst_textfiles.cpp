@@ -74,15 +74,25 @@ void TestTextFiles::linesComeBackAsTheyWereRead_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("a byte that is no cp932") << QByteArray("A\xff" "B\r\n") << QStringList{u"A\uFFFDB"_qs};
-    QTest::newRow("bytes windows leaves undefined") << QByteArray("\x80\xa0\xfd\xfe\r\n") << QStringList{u"\uFFFD\uFFFD\uFFFD\uFFFD"_qs};
-    QTest::newRow("control 0x1a") << QByteArray("a\x1a" "b\r\n") << QStringList{u"a\u001Ab"_qs};
-    QTest::newRow("control 0x1c") << QByteArray("a\x1c" "b\r\n") << QStringList{u"a\u001Cb"_qs};
-    QTest::newRow("control 0x7f") << QByteArray("a\x7f" "b\r\n") << QStringList{u"a\u007Fb"_qs};
+    QTest::newRow("a byte that is no cp932") << QByteArray("A\xff"
+                                                           "B\r\n")
+                                             << QStringList{u"A\uFFFDB"_qs};
+    QTest::newRow("bytes windows leaves undefined")
+        << QByteArray("\x80\xa0\xfd\xfe\r\n") << QStringList{u"\uFFFD\uFFFD\uFFFD\uFFFD"_qs};
+    QTest::newRow("control 0x1a") << QByteArray("a\x1a"
+                                                "b\r\n")
+                                  << QStringList{u"a\u001Ab"_qs};
+    QTest::newRow("control 0x1c") << QByteArray("a\x1c"
+                                                "b\r\n")
+                                  << QStringList{u"a\u001Cb"_qs};
+    QTest::newRow("control 0x7f") << QByteArray("a\x7f"
+                                                "b\r\n")
+                                  << QStringList{u"a\u007Fb"_qs};
     QTest::newRow("a final half character") << QByteArray("Ann\r\n\x8e\x52\x93") << QStringList{"Ann", u"山\uFFFD"_qs};
-    QTest::newRow("a half character before the line end") << QByteArray("\x82\r\nB\r\n") << QStringList{u"\uFFFD"_qs, "B"};
-    QTest::newRow("nec and ibm forms of one character") << QByteArray("\x87\x90\x81\xe0\r\n\xed\x40\xfa\x5c\r\n")
-                                                       << QStringList{u"≒≒"_qs, u"纊纊"_qs};
+    QTest::newRow("a half character before the line end")
+        << QByteArray("\x82\r\nB\r\n") << QStringList{u"\uFFFD"_qs, "B"};
+    QTest::newRow("nec and ibm forms of one character")
+        << QByteArray("\x87\x90\x81\xe0\r\n\xed\x40\xfa\x5c\r\n") << QStringList{u"≒≒"_qs, u"纊纊"_qs};
     QTest::newRow("backslash and tilde") << QByteArray("\\~\r\n") << QStringList{"\\~"};
     QTest::newRow("user-defined area") << QByteArray("\xf0\x40\r\n") << QStringList{u"\uE000"_qs};
 }
@@ -121,7 +131,10 @@ void TestTextFiles::encodesWhatCp932Can_data()
     QTest::addColumn<QString>("readBack");
 
     QTest::newRow("wave dash as input methods give it") << u"〜"_qs << QByteArray("\x81\x60") << u"～"_qs;
-    QTest::newRow("minus sign") << u"−1"_qs << QByteArray("\x81\x7c" "1") << u"－1"_qs;
+    QTest::newRow("minus sign") << u"−1"_qs
+                                << QByteArray("\x81\x7c"
+                                              "1")
+                                << u"－1"_qs;
     QTest::newRow("double vertical line") << u"‖"_qs << QByteArray("\x81\x61") << u"∥"_qs;
     QTest::newRow("em dash") << u"—"_qs << QByteArray("\x81\x5c") << u"―"_qs;
     QTest::newRow("pound and cent") << u"£¢"_qs << QByteArray("\x81\x92\x81\x91") << u"￡￠"_qs;
@@ -227,7 +240,8 @@ void TestTextFiles::failuresSayWhyInJapanese()
 void TestTextFiles::leftoversOfACutOffRewriteAreRemoved()
 {
     TestEnvironment env;
-    const QStringList kept{"hito.txt", "hito.txt.bak", "hito.txt.abc", "hito.txt.abcdefg", "tokui.txt.QwErTy", "xhito.txt.AbCdEf"};
+    const QStringList kept{"hito.txt",         "hito.txt.bak",     "hito.txt.abc",
+                           "hito.txt.abcdefg", "tokui.txt.QwErTy", "xhito.txt.AbCdEf"};
     for (const QString &name : kept)
         env.writeBytes(name, "x\r\n");
     env.writeBytes("hito.txt.AbCdEf", "half");

@@ -23,9 +23,9 @@ using registration::Form7;
 namespace {
 
 // CP932 bytes of a few names, written out so that the encoding is checked on its own.
-const QByteArray kAoi("\x82\xa0\x82\xa8\x82\xa2");     // あおい
-const QByteArray kYuki("\x82\xe4\x82\xab");            // ゆき
-const QByteArray kYamada("\x8e\x52\x93\x63\x97\x6c");  // 山田様
+const QByteArray kAoi("\x82\xa0\x82\xa8\x82\xa2");    // あおい
+const QByteArray kYuki("\x82\xe4\x82\xab");           // ゆき
+const QByteArray kYamada("\x8e\x52\x93\x63\x97\x6c"); // 山田様
 
 QString fileOf(int side)
 {
@@ -105,7 +105,7 @@ void TestForm7::layout()
     env.writeBytes("hito.txt", "a\r\n");
     form.showForm();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const QList<QWidget *> order{form.text(1), form.text(2), form.list(1), form.command(1), form.list(2),
+    const QList<QWidget *> order{form.text(1),    form.text(2),    form.list(1),    form.command(1), form.list(2),
                                  form.command(2), form.command(3), form.command(4), form.command(5)};
     QCOMPARE(QApplication::focusWidget(), order.first());
     for (qsizetype i = 1; i < order.size(); ++i) {
@@ -122,7 +122,8 @@ void TestForm7::openingListsBothFilesSorted_data()
     QTest::addColumn<QStringList>("customers");
 
     QTest::newRow("japanese names, sorted, files untouched")
-        << kYuki + "\r\n" + kAoi + "\r\n" << kYamada + "\r\n"
+        << kYuki + "\r\n" + kAoi + "\r\n"
+        << kYamada + "\r\n"
         << QStringList{u"あおい"_qs, u"ゆき"_qs} << QStringList{u"山田様"_qs};
     QTest::newRow("hand-edited empty line is an empty entry")
         << QByteArray("b\r\n\r\na\r\n") << QByteArray() << QStringList{"", "a", "b"} << QStringList{};
@@ -159,16 +160,18 @@ void TestForm7::registerAppendsAndRelists_data()
     QTest::addColumn<QStringList>("listed");
 
     QTest::newRow("japanese staff name: last in the file, sorted in the list")
-        << 1 << kYuki + "\r\n" << u"あおい"_qs << kYuki + "\r\n" + kAoi + "\r\n"
+        << 1 << kYuki + "\r\n"
+        << u"あおい"_qs << kYuki + "\r\n" + kAoi + "\r\n"
         << QStringList{u"あおい"_qs, u"ゆき"_qs};
-    QTest::newRow("blanks only, kept as typed") << 1 << QByteArray("Ann\r\n") << "   "
-                                                << QByteArray("Ann\r\n   \r\n") << QStringList{"   ", "Ann"};
-    QTest::newRow("duplicate customer is added again") << 2 << QByteArray("Ann\r\n") << "Ann"
-                                                       << QByteArray("Ann\r\nAnn\r\n") << QStringList{"Ann", "Ann"};
-    QTest::newRow("commas and quotes as typed") << 2 << QByteArray() << "\"Ito, K\""
-                                                << QByteArray("\"Ito, K\"\r\n") << QStringList{"\"Ito, K\""};
-    QTest::newRow("file gone since start-up is made again") << 2 << QByteArray("<missing>") << u"山田様"_qs
-                                                            << kYamada + "\r\n" << QStringList{u"山田様"_qs};
+    QTest::newRow("blanks only, kept as typed")
+        << 1 << QByteArray("Ann\r\n") << "   " << QByteArray("Ann\r\n   \r\n") << QStringList{"   ", "Ann"};
+    QTest::newRow("duplicate customer is added again")
+        << 2 << QByteArray("Ann\r\n") << "Ann" << QByteArray("Ann\r\nAnn\r\n") << QStringList{"Ann", "Ann"};
+    QTest::newRow("commas and quotes as typed")
+        << 2 << QByteArray() << "\"Ito, K\"" << QByteArray("\"Ito, K\"\r\n") << QStringList{"\"Ito, K\""};
+    QTest::newRow("file gone since start-up is made again")
+        << 2 << QByteArray("<missing>") << u"山田様"_qs << kYamada + "\r\n"
+        << QStringList{u"山田様"_qs};
 }
 
 void TestForm7::registerAppendsAndRelists()
@@ -273,20 +276,20 @@ void TestForm7::deleteRewritesInListOrder_data()
 
     QTest::newRow("one of two equal names") << 1 << QByteArray("Ann\r\nBen\r\nAnn\r\n") << 0
                                             << QByteArray("Ann\r\nBen\r\n") << QStringList{"Ann", "Ben"} << false;
-    QTest::newRow("file order becomes list order") << 2 << QByteArray("c\r\na\r\nb\r\n") << 2
-                                                   << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << false;
-    QTest::newRow("empty lines are written back") << 1 << QByteArray("b\r\n\r\na\r\n") << 1
-                                                  << QByteArray("\r\nb\r\n") << QStringList{"", "b"} << false;
-    QTest::newRow("japanese names stay CP932") << 2 << kYamada + "\r\n" + kAoi + "\r\nx\r\n" << 0
-                                               << kAoi + "\r\n" + kYamada + "\r\n" << QStringList{u"あおい"_qs, u"山田様"_qs}
-                                               << false;
-    QTest::newRow("names keep bytes that are no CP932") << 2 << QByteArray("Ann\r\nB\xff\x1a\r\nC\x82") << 0
-                                                        << QByteArray("B\xff\x1a\r\nC\x82\r\n")
-                                                        << QStringList{u"B\uFFFD\u001A"_qs, u"C\uFFFD"_qs} << false;
-    QTest::newRow("the only name: a 0-byte file") << 1 << QByteArray("Ann\r\n") << 0 << QByteArray() << QStringList{}
-                                                  << false;
-    QTest::newRow("file gone since opening is made again") << 2 << QByteArray("a\r\nb\r\n") << 0
-                                                           << QByteArray("b\r\n") << QStringList{"b"} << true;
+    QTest::newRow("file order becomes list order")
+        << 2 << QByteArray("c\r\na\r\nb\r\n") << 2 << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << false;
+    QTest::newRow("empty lines are written back")
+        << 1 << QByteArray("b\r\n\r\na\r\n") << 1 << QByteArray("\r\nb\r\n") << QStringList{"", "b"} << false;
+    QTest::newRow("japanese names stay CP932") << 2 << kYamada + "\r\n" + kAoi + "\r\nx\r\n"
+                                               << 0 << kAoi + "\r\n" + kYamada + "\r\n"
+                                               << QStringList{u"あおい"_qs, u"山田様"_qs} << false;
+    QTest::newRow("names keep bytes that are no CP932")
+        << 2 << QByteArray("Ann\r\nB\xff\x1a\r\nC\x82") << 0 << QByteArray("B\xff\x1a\r\nC\x82\r\n")
+        << QStringList{u"B\uFFFD\u001A"_qs, u"C\uFFFD"_qs} << false;
+    QTest::newRow("the only name: a 0-byte file")
+        << 1 << QByteArray("Ann\r\n") << 0 << QByteArray() << QStringList{} << false;
+    QTest::newRow("file gone since opening is made again")
+        << 2 << QByteArray("a\r\nb\r\n") << 0 << QByteArray("b\r\n") << QStringList{"b"} << true;
 }
 
 void TestForm7::deleteRewritesInListOrder()

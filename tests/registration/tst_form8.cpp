@@ -29,10 +29,10 @@ void TestForm8::layout()
     Form8 form(navigator);
     QCOMPARE(form.caption(), u"登録フォーム目次"_qs);
     QCOMPARE(form.size(), QSize(319, 127));
-    const QStringList captions{u"飲物メニュー"_qs, u"食事メニュー"_qs, u"他メニュー"_qs,
-                               u"人員/得意先"_qs, u"メインに戻る(Enter)"_qs, ""};
-    const QList<QRect> places{twipsRect(360, 360, 1155, 495),  twipsRect(1800, 360, 1155, 495),
-                              twipsRect(3180, 360, 1155, 495), twipsRect(360, 1020, 1155, 495),
+    const QStringList captions{u"飲物メニュー"_qs, u"食事メニュー"_qs,        u"他メニュー"_qs,
+                               u"人員/得意先"_qs,  u"メインに戻る(Enter)"_qs, ""};
+    const QList<QRect> places{twipsRect(360, 360, 1155, 495),   twipsRect(1800, 360, 1155, 495),
+                              twipsRect(3180, 360, 1155, 495),  twipsRect(360, 1020, 1155, 495),
                               twipsRect(1800, 1020, 1155, 495), twipsRect(3180, 1020, 1155, 495)};
     for (int n = 1; n <= 6; ++n) {
         QCOMPARE(form.command(n)->objectName(), QStringLiteral("Command%1").arg(n));

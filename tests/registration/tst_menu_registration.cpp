@@ -277,13 +277,9 @@ void TestMenuRegistration::storedMenuPassesThroughUnchanged()
     TestEnvironment env;
     const QString longPrice = QString(39991, u'9') + u"円（税込・席料別）"_qs;
     QCOMPARE(longPrice.size(), 40000);
-    QMap<int, QByteArray> written{{1, "A,B"},
-                                  {2, "\"生,ビール\""},
-                                  {3, "\"one\\ntwo\""},
-                                  {4, u"スペシャルカクテル・ブルー"_qs.toUtf8()},
-                                  {41, "1,000"},
-                                  {42, longPrice.toUtf8()},
-                                  {43, " 500 "}};
+    QMap<int, QByteArray> written{
+        {1, "A,B"},    {2, "\"生,ビール\""},     {3, "\"one\\ntwo\""}, {4, u"スペシャルカクテル・ブルー"_qs.toUtf8()},
+        {41, "1,000"}, {42, longPrice.toUtf8()}, {43, " 500 "}};
     QByteArray file("[save1]\n");
     for (int n = 1; n <= 80; ++n)
         file += "myd" + QByteArray::number(n) + '=' + written.value(n) + '\n';
@@ -348,7 +344,8 @@ void TestMenuRegistration::unreadableStoreIsToldAndNotOverwritten()
     QVERIFY(QDir().mkpath(env.settings->fileName()));
     QPointer<MenuRegistrationForm> form = open(env, 1);
     QCOMPARE(env.messages.shown().size(), 1);
-    QVERIFY2(env.messages.texts().first().contains(u"読み込めませんでした"_qs), qPrintable(env.messages.texts().first()));
+    QVERIFY2(env.messages.texts().first().contains(u"読み込めませんでした"_qs),
+             qPrintable(env.messages.texts().first()));
     form->text(1)->setText("x");
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QVERIFY(form->isUnloaded());
@@ -366,7 +363,8 @@ void TestMenuRegistration::failedSaveIsTold()
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QVERIFY(form->isUnloaded());
     QCOMPARE(env.messages.shown().size(), 1);
-    QVERIFY2(env.messages.texts().first().contains(u"保存できませんでした"_qs), qPrintable(env.messages.texts().first()));
+    QVERIFY2(env.messages.texts().first().contains(u"保存できませんでした"_qs),
+             qPrintable(env.messages.texts().first()));
     // Why, in the interface's language.
     QVERIFY2(env.messages.texts().first().contains(platform::fileFault(env.settings->fileName(), ENOTDIR)),
              qPrintable(env.messages.texts().first()));

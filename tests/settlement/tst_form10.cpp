@@ -5,9 +5,9 @@
 #include "platform/Label.h"
 #include "platform/TextFiles.h"
 #include "settlement/Form10.h"
-#include "support/TestEnvironment.h"
 #include "support/ExpectedFiles.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestEnvironment.h"
 
 #include <QListView>
 #include <QPointer>
@@ -106,10 +106,13 @@ void TestForm10::openingWritesDayTotalsAndLists_data()
     QTest::addColumn<QStringList>("dayTotals");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("a day without settlement") << QByteArray() << QStringList() << expectedBytes("settlement/block_no_settlement.ref");
-    const QByteArray records = expectedBytes("settlement/record_tax_8.ref") + expectedBytes("settlement/record_no_name_no_lines.ref");
+    QTest::newRow("a day without settlement")
+        << QByteArray() << QStringList() << expectedBytes("settlement/block_no_settlement.ref");
+    const QByteArray records =
+        expectedBytes("settlement/record_tax_8.ref") + expectedBytes("settlement/record_no_name_no_lines.ref");
     QTest::newRow("records of this and an earlier run stay in front")
-        << records << QStringList{"5674", "542.72", "6216.72"} << records + expectedBytes("settlement/block_two_settlements.ref");
+        << records << QStringList{"5674", "542.72", "6216.72"}
+        << records + expectedBytes("settlement/block_two_settlements.ref");
 }
 
 void TestForm10::openingWritesDayTotalsAndLists()
@@ -259,11 +262,13 @@ void TestForm10::unwritableReportIsKept()
     }
 
     QCOMPARE(day.env.messages.shown().size(), readable ? 1 : 2);
-    QVERIFY2(day.env.messages.texts().first().startsWith(u"日報に集計結果を書き込めませんでした。日報のファイルは消さずに残します。"_qs),
+    QVERIFY2(day.env.messages.texts().first().startsWith(
+                 u"日報に集計結果を書き込めませんでした。日報のファイルは消さずに残します。"_qs),
              qPrintable(day.env.messages.texts().first()));
     const QStringList block{u"======集計結果======="_qs, u"小計トータル　1234　円"_qs, u"TAXトータル　98.72　円"_qs,
                             u"合計トータル　1332.72　円"_qs};
-    QStringList listed = readable ? platform::TextFiles::splitLines(platform::TextFiles::decode(records)) : QStringList();
+    QStringList listed =
+        readable ? platform::TextFiles::splitLines(platform::TextFiles::decode(records)) : QStringList();
     QCOMPARE(day.form->listedLines().mid(0, listed.size()), listed);
     QCOMPARE(day.form->listedLines().mid(listed.size(), 4), block);
     QCOMPARE(day.form->listedLines().size(), listed.size() + 7);

@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 #include "settlement/ReportLines.h"
-#include "support/TestEnvironment.h"
 #include "support/ExpectedFiles.h"
+#include "support/TestEnvironment.h"
 
 #include <QTest>
 
@@ -55,7 +55,8 @@ void TestReportLines::receipt()
     QFETCH(QStringList, figures);
     QFETCH(QString, ref);
 
-    const QStringList lines = ReportLines::receipt(customer, items, quantities, {figures[0], figures[1], figures[2]}, kWhen);
+    const QStringList lines =
+        ReportLines::receipt(customer, items, quantities, {figures[0], figures[1], figures[2]}, kWhen);
     QCOMPARE(lines.size(), 31);
     QCOMPARE(lines.join(u'\n') + u'\n', QString::fromUtf8(expectedBytes("settlement/" + ref)));
 }
@@ -67,12 +68,12 @@ void TestReportLines::fileEntries_data()
 
     QTest::newRow("record, tax 8 %") << ReportLines::settlementRecord(u"山田"_qs, {"1234", "98.72", "1332.72"}, kWhen)
                                      << "record_tax_8.ref";
-    QTest::newRow("record, no name, no lines") << ReportLines::settlementRecord(QString(), {"0", "0", "0"}, kWhen)
-                                               << "record_no_name_no_lines.ref";
-    QTest::newRow("block of two settlements") << ReportLines::dayTotalBlock({"5674", "542.72", "6216.72"}, kWhen)
-                                              << "block_two_settlements.ref";
-    QTest::newRow("block of a day without settlement") << ReportLines::dayTotalBlock({}, kWhen)
-                                                       << "block_no_settlement.ref";
+    QTest::newRow("record, no name, no lines")
+        << ReportLines::settlementRecord(QString(), {"0", "0", "0"}, kWhen) << "record_no_name_no_lines.ref";
+    QTest::newRow("block of two settlements")
+        << ReportLines::dayTotalBlock({"5674", "542.72", "6216.72"}, kWhen) << "block_two_settlements.ref";
+    QTest::newRow("block of a day without settlement")
+        << ReportLines::dayTotalBlock({}, kWhen) << "block_no_settlement.ref";
 }
 
 // The entries as they reach the file: Shift-JIS with its two-byte full-width space, CR LF.

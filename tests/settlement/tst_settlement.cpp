@@ -7,16 +7,16 @@
 #include "platform/TextBox.h"
 #include "settlement/Settlement.h"
 #include "store/OrderStore.h"
+#include "support/ExpectedFiles.h"
 #include "support/FloorBoardFixture.h"
 #include "support/TestEnvironment.h"
-#include "support/ExpectedFiles.h"
 
 #include <QPointer>
 #include <QTest>
 
+using order_sheet::Form2;
 using platform::MessageBox;
 using platform::RecordingPrinter;
-using order_sheet::Form2;
 
 namespace {
 
@@ -147,10 +147,10 @@ void TestSettlement::figures_data()
     QTest::newRow("empty rate") << QList<Line>{{"A", "2", "500"}} << "" << QStringList{"1000", "1000", "0"};
     QTest::newRow("rate without number") << QList<Line>{{"A", "2", "500"}} << "abc" << QStringList{"1000", "1000", "0"};
     QTest::newRow("rate 8%") << QList<Line>{{"A", "1", "1000"}} << "8%" << QStringList{"1000", "1080", "80"};
-    QTest::newRow("negative quantity subtracts") << QList<Line>{{"A", "2", "1000"}, {"B", "-1", "500"}} << "0"
-                                                 << QStringList{"1500", "1500", "0"};
-    QTest::newRow("free line clicked down to -1") << QList<Line>{{"A", "1", "700"}, {"", "-1", ""}} << "0"
-                                                  << QStringList{"700", "700", "0"};
+    QTest::newRow("negative quantity subtracts")
+        << QList<Line>{{"A", "2", "1000"}, {"B", "-1", "500"}} << "0" << QStringList{"1500", "1500", "0"};
+    QTest::newRow("free line clicked down to -1")
+        << QList<Line>{{"A", "1", "700"}, {"", "-1", ""}} << "0" << QStringList{"700", "700", "0"};
     QTest::newRow("prices as free text") << QList<Line>{{"A", "1", "1,000"}, {"B", "1", "500円"}} << "0"
                                          << QStringList{"501", "501", "0"};
     QTest::newRow("lines 1 to 19 all count")
@@ -241,12 +241,12 @@ void TestSettlement::failureLeavesTheBillOpen_data()
 
     QTest::newRow("no printer") << RecordingPrinter::Fault::NoPrinter << Blocked::Nothing << kPrintFailure << 0;
     QTest::newRow("print job fails") << RecordingPrinter::Fault::JobFails << Blocked::Nothing << kPrintFailure << 0;
-    QTest::newRow("daily report cannot be written")
-        << RecordingPrinter::Fault::None << Blocked::Report << u"日報に書き込めなかったため、精算を中止しました。"_qs << 1;
+    QTest::newRow("daily report cannot be written") << RecordingPrinter::Fault::None << Blocked::Report
+                                                    << u"日報に書き込めなかったため、精算を中止しました。"_qs << 1;
     // Found before anything is printed or recorded: the store could not take the emptied
     // table either, and its lines would come back to be settled a second time.
-    QTest::newRow("settings cannot be written")
-        << RecordingPrinter::Fault::None << Blocked::Store << u"設定を保存できなかったため、精算を中止しました。"_qs << 0;
+    QTest::newRow("settings cannot be written") << RecordingPrinter::Fault::None << Blocked::Store
+                                                << u"設定を保存できなかったため、精算を中止しました。"_qs << 0;
 }
 
 // The bill stays open, untouched, and can be settled once the fault is put right, or without

@@ -44,10 +44,12 @@ static QStringList pdfsOf(const QString &title)
 QString waitForPdf(const QString &title)
 {
     QString found;
-    const bool landed = QTest::qWaitFor([&] {
-        found = pdfsOf(title).value(0);
-        return !found.isEmpty() && pages(found) > 0; // and completely written
-    }, 60000);
+    const bool landed = QTest::qWaitFor(
+        [&] {
+            found = pdfsOf(title).value(0);
+            return !found.isEmpty() && pages(found) > 0; // and completely written
+        },
+        60000);
     return landed ? found : QString();
 }
 
@@ -62,8 +64,8 @@ int pages(const QString &pdf)
     QProcess pdfinfo;
     pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
     pdfinfo.waitForFinished(60000);
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 

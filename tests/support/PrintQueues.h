@@ -53,11 +53,11 @@ private:
 } // namespace print_queues
 
 // Skips a test that needs the real queues where there are none; in CI they must be there.
-#define REQUIRE_PRINT_QUEUES()                                                                                   \
-    do {                                                                                                         \
-        if (const QString why = print_queues::unavailable(); !why.isEmpty()) {                                  \
-            if (qgetenv("CI") == "true")                                                                         \
-                QFAIL(qPrintable(why));                                                                          \
-            QSKIP(qPrintable(why + QStringLiteral(" (scripts/start-printer.sh sets them up)")));                 \
-        }                                                                                                        \
+#define REQUIRE_PRINT_QUEUES()                                                                                         \
+    do {                                                                                                               \
+        if (const QString why = print_queues::unavailable(); !why.isEmpty()) {                                         \
+            if (qgetenv("CI") == "true")                                                                               \
+                QFAIL(qPrintable(why));                                                                                \
+            QSKIP(qPrintable(why + QStringLiteral(" (scripts/start-printer.sh sets them up)")));                       \
+        }                                                                                                              \
     } while (false)

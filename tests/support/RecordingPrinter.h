@@ -21,8 +21,8 @@ public:
 
     enum class Fault {
         None,
-        NoPrinter, // the first line of a document fails
-        JobFails, // lines are taken, ending the document fails: the printer refuses it
+        NoPrinter,  // the first line of a document fails
+        JobFails,   // lines are taken, ending the document fails: the printer refuses it
         NotPrinted, // the document is accepted, but waiting until it is printed fails
     };
 

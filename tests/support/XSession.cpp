@@ -56,11 +56,13 @@ bool XSession::startServer()
         return false;
     }
     QByteArray number;
-    const bool told = QTest::qWaitFor([&] {
-        m_server.waitForReadyRead(10);
-        number += m_server.readAllStandardOutput();
-        return number.contains('\n') || m_server.state() == QProcess::NotRunning;
-    }, kStartMilliseconds);
+    const bool told = QTest::qWaitFor(
+        [&] {
+            m_server.waitForReadyRead(10);
+            number += m_server.readAllStandardOutput();
+            return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+        },
+        kStartMilliseconds);
     if (!told || !number.contains('\n')) {
         m_error = QStringLiteral("Xvfb did not tell its display");
         return false;
@@ -193,11 +195,11 @@ void XSession::close(quint32 window) const
 
 bool XSession::screenShows(QRgb colour, const QRect &area) const
 {
-    Freed<xcb_get_image_reply_t> image{xcb_get_image_reply(
-        m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(area.x()), int16_t(area.y()),
-                      uint16_t(area.width()), uint16_t(area.height()), ~0u),
-        nullptr)};
+    Freed<xcb_get_image_reply_t> image{
+        xcb_get_image_reply(m_connection,
+                            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(area.x()),
+                                          int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), ~0u),
+                            nullptr)};
     if (!image)
         return false;
     // 24-bit screens keep a pixel in 32 bits, blue in the lowest byte: as QRgb without alpha.
