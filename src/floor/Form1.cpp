@@ -104,11 +104,6 @@ Form1::Form1(platform::Services services, FloorNavigator *navigator)
 
 Form1::~Form1() = default;
 
-QString Form1::reportFile()
-{
-    return store::dailyReport();
-}
-
 platform::ComboBox *Form1::combo(int table) const
 {
     return m_combos[table];

@@ -50,9 +50,6 @@ public:
     static constexpr int seatLabelNumber(int table, int seat) { return 56 + kSeats * table + seat; }
     static constexpr int minuteCounterNumber(int table) { return kDayTotalLabel + table; }
 
-    // The daily report's file, as the daily report display asks the floor board for it.
-    static QString reportFile();
-
     Form1(platform::Services services, FloorNavigator *navigator = nullptr);
     ~Form1() override;
 

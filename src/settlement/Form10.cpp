@@ -13,6 +13,7 @@
 #include "platform/TextFiles.h"
 #include "settlement/PrintFailure.h"
 #include "settlement/ReportLines.h"
+#include "store/DataFiles.h"
 
 #include <QListView>
 #include <QPointer>
@@ -67,7 +68,7 @@ QStringList Form10::listedLines() const
 
 void Form10::Form_Load()
 {
-    const QString report = Form1::reportFile();
+    const QString report = store::dailyReport();
     const auto dayTotal = [this](platform::Label *(Form1::*role)() const) {
         return m_floorBoard ? (m_floorBoard->*role)()->caption() : QString();
     };
@@ -150,7 +151,7 @@ QString Form10::closeDay()
         m_floorBoard->unload();
     if (m_keepReport)
         return QString();
-    const platform::TextFiles::Result removed = m_services.files.remove(Form1::reportFile());
+    const platform::TextFiles::Result removed = m_services.files.remove(store::dailyReport());
     return removed.ok ? QString() : removed.error;
 }
 

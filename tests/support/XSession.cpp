@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -91,12 +92,28 @@ bool XSession::startWindowManager()
         m_error = QStringLiteral("openbox did not start: %1").arg(m_manager.errorString());
         return false;
     }
-    // A window manager that has taken the screen names its check window on the root.
-    const quint32 check = atom("_NET_SUPPORTING_WM_CHECK");
-    if (!QTest::qWaitFor([&] { return !property(m_root, check, XCB_ATOM_WINDOW).isEmpty(); }, kStartMilliseconds)) {
-        m_error = QStringLiteral("openbox did not take the screen");
+    // Openbox names itself on the root as it starts, before it takes windows in: it is ready
+    // once it has framed a window of ours, which then goes again.
+    const xcb_window_t probe = xcb_generate_id(m_connection);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, probe, m_root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    xcb_map_window(m_connection, probe);
+    xcb_flush(m_connection);
+    const quint32 clients = atom("_NET_CLIENT_LIST");
+    const auto listed = [&] {
+        const QByteArray list = property(m_root, clients, XCB_ATOM_WINDOW);
+        const auto *ids = reinterpret_cast<const quint32 *>(list.constData());
+        return std::find(ids, ids + list.size() / 4, quint32(probe)) != ids + list.size() / 4;
+    };
+    const bool framed = QTest::qWaitFor(listed, kStartMilliseconds);
+    xcb_destroy_window(m_connection, probe);
+    xcb_flush(m_connection);
+    if (!framed) {
+        m_error = QStringLiteral("openbox did not take windows in");
         return false;
     }
+    QTest::qWaitFor([&] { return !listed(); }, kStartMilliseconds);
     return true;
 }
 
