@@ -1,7 +1,9 @@
 # floor_add_test(NAME SOURCES... LIBS ... [ENV ...] [WRAPPER command...] [LABELS ...]): one
 # QtTest program registered with CTest, run headless with a fixed locale so that captions and
 # dates do not depend on the machine. ENV entries come last and override the defaults; a
-# WRAPPER runs the program (e.g. on a desktop of its own).
+# WRAPPER runs the program (e.g. on a desktop of its own). CUPS_SERVER names a server that is
+# not there: the machine's printing is not the tests', and a test that prints starts a CUPS
+# server of its own (tests/support/CupsServer.h).
 # Under the sanitizers, the web engine's own library frees with a mismatched delete and keeps
 # what it allocates to the end; neither is ours to mend.
 if(FLOOR_SANITIZE)
@@ -14,7 +16,7 @@ function(floor_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;QTWEBENGINE_DISABLE_SANDBOX=1;${FLOOR_SANITIZER_ENV};${T_ENV}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;TZ=Asia/Tokyo;QTWEBENGINE_DISABLE_SANDBOX=1;CUPS_SERVER=${PROJECT_BINARY_DIR}/no-print-server.sock;${FLOOR_SANITIZER_ENV};${T_ENV}"
     LABELS "${T_LABELS}"
     TIMEOUT 300)
 endfunction()

@@ -7,6 +7,6 @@ apt-get install -y -qq \
   build-essential cmake ninja-build \
   qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 \
   fonts-ipafont-gothic libbenchmark-dev \
-  cups libcups2-dev printer-driver-cups-pdf poppler-utils \
+  cups libcups2-dev poppler-utils \
   pkg-config libxcb1-dev \
   xvfb xauth openbox x11-utils xdotool imagemagick locales >/dev/null

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Runs every test headless. Services the tests need (the CUPS printer) are started here. With
-# --sanitizers, runs them once more as built by `scripts/build.sh --sanitizers`.
+# Runs every test headless. The tests that print start a CUPS server of their own; the
+# machine's printing is left as it is. With --sanitizers, runs them once more as built by
+# `scripts/build.sh --sanitizers`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
-if [ -x scripts/start-printer.sh ]; then
-  scripts/start-printer.sh
-fi
 trees=(build)
 if [ "${1:-}" = --sanitizers ]; then
   trees+=(build-sanitizers)

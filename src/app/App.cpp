@@ -11,6 +11,7 @@
 #include "registration/Form7.h"
 #include "registration/Form8.h"
 #include "registration/MenuRegistrationForm.h"
+#include "settlement/DayTotals.h"
 #include "settlement/Form10.h"
 #include "settlement/Settlement.h"
 
@@ -59,7 +60,10 @@ bool App::start()
 {
     m_form1 = new floor_board::Form1(m_services, this);
     m_form1->showForm();
-    return m_form1->startUpError().isEmpty();
+    if (!m_form1->startUpError().isEmpty())
+        return false;
+    settlement::DayTotals::carryOver(*m_form1, m_services.files, m_services.messages);
+    return true;
 }
 
 // The attendance screen is made afresh at each opening, so that it reads the staff list

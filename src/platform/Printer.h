@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -20,29 +21,53 @@ public:
         explicit operator bool() const { return ok; }
     };
 
+    // What ending a document waits for: the printer's taking the job, or the job's coming
+    // out of the printer in full. The second is for printing that data is deleted after: a
+    // job taken may still never be printed, and one that does not print is taken back.
+    enum class Delivery { Accepted, Printed };
+
     virtual ~Printer() = default;
 
     // Applies to the lines printed after it, in this document and later ones. Until it is
     // first called, lines print at the size of the default face.
     virtual void setFontSize(double points) = 0;
     virtual Result printLine(const QString &text) = 0;
-    // Hands the document to the printer, which has accepted it when this succeeds. Without a
-    // printed line there is nothing to send.
-    virtual Result endDocument() = 0;
-    // Waits until the document ended last has come out of the printer in full; a failure when
-    // it is stopped, held, cancelled or not done within the wait. For printing that data is
-    // deleted after: a job accepted may still never be printed.
-    virtual Result waitUntilPrinted() = 0;
+    // Hands the document to the printer. Without a printed line there is nothing to send.
+    virtual Result endDocument(Delivery delivery = Delivery::Accepted) = 0;
 
     // One whole document: each line at this size, then the end; stops at the first failure.
-    Result printDocument(const QStringList &lines, double points);
+    Result printDocument(const QStringList &lines, double points, Delivery delivery = Delivery::Accepted);
 };
 
-// The real one: each document is laid out by Qt on the paper of the default printer, in the
-// default font face, and handed to CUPS as a PDF; what CUPS answers is the result. The default
-// printer is the one CUPS chooses (LPDEST or PRINTER, lpoptions, the server's default); none is
-// a failure. A line wider than the page is wrapped, never cut off; a full page continues on a
-// new one.
+// How long the real printer waits for the print system, in each state of a job. While it
+// waits the program's windows are drawn and its timers run, and what the user does to them
+// is dropped.
+struct PrintWait
+{
+    using ms = std::chrono::milliseconds;
+    // One request to the print server: a server that stops answering fails it after this.
+    ms request{10000};
+    // A job that makes no progress (waiting in the queue, or a server that does not answer)
+    // fails after this.
+    ms stalled{60000};
+    // A job the printer reports as printing is waited for up to stalled plus this for each
+    // page of the document, so that a long report prints and a printer that reports printing
+    // for ever still ends the wait.
+    ms perPage{30000};
+    // A job that failed is taken out of the queue; taking it back is tried again for this long.
+    ms cancel{10000};
+    // How soon the job is first looked at; the looks then come less often, an eighth of the
+    // time waited so far apart but at most longestPoll, so that a quick job ends the wait soon
+    // after it is done.
+    ms firstPoll{10};
+    ms longestPoll{500};
+};
+
+// The real one: each document is laid out by Qt on the default printer's paper, in the default
+// font face, and handed to CUPS as a PDF that never touches the disk; what CUPS answers is the
+// result. The default printer is the one CUPS chooses (LPDEST or PRINTER, lpoptions, the
+// server's default); none is a failure. A line wider than the page is wrapped, never cut off;
+// a full page continues on a new one. Every call to CUPS is made off the GUI thread.
 class SystemPrinter final : public Printer
 {
 public:
@@ -51,28 +76,24 @@ public:
     explicit SystemPrinter(const QString &documentName = QString(), const QString &pdfFile = QString());
     ~SystemPrinter() override;
 
-    // How often CUPS is asked about the job while waiting until it is printed, and for how
-    // long at most (about a minute unless set).
-    void setPrintedWait(std::chrono::milliseconds interval, std::chrono::milliseconds limit);
+    void setWait(const PrintWait &wait) { m_wait = wait; }
+    // The paper a document is laid out on where the printer names none, and in a pdfFile.
+    static QPageLayout fallbackPaper();
 
     void setFontSize(double points) override;
     Result printLine(const QString &text) override;
-    Result endDocument() override;
-    Result waitUntilPrinted() override;
+    Result endDocument(Delivery delivery = Delivery::Accepted) override;
 
 private:
     struct Job;
-    struct Sent;
     Result begin();
     Result drop(const QString &error);
 
     QString m_documentName;
     QString m_pdfFile;
     double m_points = 0; // 0: the face's own size
-    std::chrono::milliseconds m_waitInterval{500};
-    std::chrono::milliseconds m_waitLimit{60000};
+    PrintWait m_wait;
     std::unique_ptr<Job> m_job;
-    std::unique_ptr<Sent> m_sent; // the job ended last, until it is waited for
 };
 
 } // namespace platform

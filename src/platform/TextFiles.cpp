@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -140,6 +141,60 @@ TextFiles::Lines TextFiles::readAll(const QString &name) const
     return read;
 }
 
+TextFiles::Appending::Appending(const TextFiles &files, const QString &name)
+    : m_files(files)
+    , m_name(name)
+    , m_file(std::make_unique<QFile>(files.path(name)))
+{
+    if (m_opened = directoryFailure(name, m_file->fileName()); !m_opened)
+        return;
+    errno = 0;
+    // Read too, to see how the file ends.
+    if (!m_file->open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
+        m_opened = failure(name, lastFileError());
+}
+
+TextFiles::Appending::Appending(Appending &&) noexcept = default;
+TextFiles::Appending::~Appending() = default;
+
+TextFiles::Result TextFiles::Appending::append(const QStringList &lines)
+{
+    if (!m_opened)
+        return m_opened;
+    QFile &file = *m_file;
+    // A write that stops part-way (a full disk) is taken back, so that the file never ends
+    // in half a line that the next append would run on from.
+    const qint64 sizeBefore = file.size();
+    const auto takeBack = [&](int error) {
+        if (::ftruncate(file.handle(), sizeBefore) != 0)
+            return Result{false, fileFault(m_name, error) + QStringLiteral("（書きかけの行が残っています）")};
+        return failure(m_name, error);
+    };
+    // A last line that someone left without its line end gets one: the first line appended
+    // would otherwise run on from it and both would be lost to whoever reads the file.
+    QByteArray bytes;
+    if (sizeBefore > 0) {
+        char last[2] = {};
+        const qint64 tail = std::min<qint64>(sizeBefore, 2);
+        if (::pread(file.handle(), last, size_t(tail), sizeBefore - tail) != tail)
+            return failure(m_name, errno ? errno : EIO);
+        if (last[tail - 1] != '\r' && !(tail == 2 && last[0] == '\r' && last[1] == '\n'))
+            bytes = "\r\n";
+    }
+    bytes += m_files.joinedLines(m_name, lines, nullptr);
+    errno = 0;
+    if (file.write(bytes) != bytes.size())
+        return takeBack(lastFileError());
+    if (::fsync(file.handle()) != 0)
+        return takeBack(lastFileError());
+    return {true, {}};
+}
+
+TextFiles::Appending TextFiles::openForAppending(const QString &name) const
+{
+    return Appending(*this, name);
+}
+
 TextFiles::Result TextFiles::appendLine(const QString &name, const QString &line) const
 {
     return appendLines(name, QStringList{line});
@@ -147,31 +202,8 @@ TextFiles::Result TextFiles::appendLine(const QString &name, const QString &line
 
 TextFiles::Result TextFiles::appendLines(const QString &name, const QStringList &lines) const
 {
-    QFile file(path(name));
-    if (Result dir = directoryFailure(name, file.fileName()); !dir)
-        return dir;
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return failure(name, lastFileError());
-    // A write that stops part-way (a full disk) is taken back, so that the file never ends
-    // in half a line that the next append would run on from.
-    const qint64 sizeBefore = file.size();
-    const auto takeBack = [&](int error) {
-        if (::ftruncate(file.handle(), sizeBefore) != 0)
-            return Result{false, fileFault(name, error) + QStringLiteral("（書きかけの行が残っています）")};
-        return failure(name, error);
-    };
-    const QByteArray bytes = joinedLines(name, lines, nullptr);
-    errno = 0;
-    if (file.write(bytes) != bytes.size())
-        return takeBack(lastFileError());
-    if (::fsync(file.handle()) != 0)
-        return takeBack(lastFileError());
-    errno = 0;
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return failure(name, lastFileError());
-    return {true, {}};
+    Appending file = openForAppending(name);
+    return file.append(lines);
 }
 
 TextFiles::Result TextFiles::rewrite(const QString &name, const QStringList &lines) const

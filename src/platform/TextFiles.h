@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QFile;
 
 namespace platform {
 
@@ -42,8 +45,33 @@ public:
     // Bytes that are not CP932 become U+FFFD instead of failing the read.
     Lines readAll(const QString &name) const;
 
-    // Appends text and CR LF, creating the file when missing. The bytes are flushed to disk
-    // before this returns.
+    // A file held open for appending, so that whether it can be written is known before
+    // anything is done that counts on its being written (a receipt printed for a bill that is
+    // then recorded). Closed when it goes.
+    class Appending
+    {
+    public:
+        Appending(Appending &&) noexcept;
+        ~Appending();
+        // Whether the file could be opened (and made when missing) for writing.
+        const Result &opened() const { return m_opened; }
+        // Appends text and CR LF for each line, on a line of its own even when the file's last
+        // line has no line end. The bytes are flushed to disk before this returns; a write that
+        // stops part-way is taken back.
+        Result append(const QStringList &lines);
+
+    private:
+        friend class TextFiles;
+        Appending(const TextFiles &files, const QString &name);
+
+        const TextFiles &m_files;
+        QString m_name;
+        std::unique_ptr<QFile> m_file;
+        Result m_opened;
+    };
+    Appending openForAppending(const QString &name) const;
+
+    // Opens the file for appending, appends, closes.
     Result appendLine(const QString &name, const QString &line) const;
     Result appendLines(const QString &name, const QStringList &lines) const;
 

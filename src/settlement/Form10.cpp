@@ -16,7 +16,6 @@
 #include "store/DataFiles.h"
 
 #include <QListView>
-#include <QPointer>
 #include <QStringListModel>
 
 namespace settlement {
@@ -113,18 +112,10 @@ void Form10::Form_Load()
 void Form10::Command1_Click()
 {
     // The report is deleted right after: it has to be on paper, not only accepted for printing.
-    platform::Printer &printer = m_services.printer;
-    platform::Printer::Result printed = printer.printDocument(m_lines->stringList(), kReportPoints);
-    if (printed) {
-        // A click or a key during the wait is dropped, not acted on once it is over: a second
-        // press would print the whole report again.
-        QPointer<QWidget> focused = focusWidget();
-        setEnabled(false);
-        printed = printer.waitUntilPrinted();
-        setEnabled(true);
-        if (focused)
-            focused->setFocus(Qt::OtherFocusReason);
-    }
+    // While the printer is waited for, a second press is dropped rather than acted on once
+    // the wait is over, which would print the whole report again.
+    const platform::Printer::Result printed = m_services.printer.printDocument(
+        m_lines->stringList(), kReportPoints, platform::Printer::Delivery::Printed);
     if (!printed) {
         m_services.messages.inform(printFailureMessage(printed));
         return;

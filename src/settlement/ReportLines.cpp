@@ -1,11 +1,26 @@
 #include "settlement/ReportLines.h"
 
+#include <optional>
+
 namespace settlement::ReportLines {
 
 namespace {
 
 const QString kYen = QStringLiteral("　円");
 const QString kRule = QString(21, u'=');
+const QString kBlockStart = QStringLiteral("======集計結果=======");
+const QString kRecordSubtotal = QStringLiteral("小計 ");
+const QString kRecordTax = QStringLiteral("TAX  ");
+const QString kRecordTotal = QStringLiteral("合計 ");
+constexpr qsizetype kRecordLines = 10;
+
+// The figure of a record's line, or nothing when the line is not one of label's.
+std::optional<QString> figureOf(const QString &line, const QString &label)
+{
+    if (!line.startsWith(label) || !line.endsWith(kYen) || line.size() < label.size() + kYen.size())
+        return std::nullopt;
+    return line.mid(label.size(), line.size() - label.size() - kYen.size());
+}
 
 } // namespace
 
@@ -31,9 +46,9 @@ QStringList settlementRecord(const QString &customer, const Figures &figures, co
         QString(),
         when,
         QString(),
-        QStringLiteral("小計 ") + figures.subtotal + kYen,
-        QStringLiteral("TAX  ") + figures.tax + kYen,
-        QStringLiteral("合計 ") + figures.total + kYen,
+        kRecordSubtotal + figures.subtotal + kYen,
+        kRecordTax + figures.tax + kYen,
+        kRecordTotal + figures.total + kYen,
         kRule,
         QString(),
     };
@@ -42,7 +57,7 @@ QStringList settlementRecord(const QString &customer, const Figures &figures, co
 QStringList dayTotalBlock(const Figures &dayTotals, const QString &when)
 {
     return {
-        QStringLiteral("======集計結果======="),
+        kBlockStart,
         QStringLiteral("小計トータル　") + dayTotals.subtotal + kYen,
         QStringLiteral("TAXトータル　") + dayTotals.tax + kYen,
         QStringLiteral("合計トータル　") + dayTotals.total + kYen,
@@ -50,6 +65,30 @@ QStringList dayTotalBlock(const Figures &dayTotals, const QString &when)
         when,
         QStringLiteral("======お疲れ様でした======"),
     };
+}
+
+QList<Figures> figuresSinceLastBlock(const QStringList &report)
+{
+    qsizetype from = 0;
+    for (qsizetype i = report.size() - 1; i >= 0; --i) {
+        if (report.at(i).endsWith(kBlockStart)) {
+            from = i + 1;
+            break;
+        }
+    }
+    QList<Figures> bills;
+    for (qsizetype i = from; i + kRecordLines - 1 <= report.size(); ++i) {
+        if (!report.at(i).endsWith(kRule) || report.value(i + 8) != kRule)
+            continue;
+        const std::optional<QString> subtotal = figureOf(report.at(i + 5), kRecordSubtotal);
+        const std::optional<QString> tax = figureOf(report.at(i + 6), kRecordTax);
+        const std::optional<QString> total = figureOf(report.at(i + 7), kRecordTotal);
+        if (subtotal && tax && total) {
+            bills.append({*subtotal, *tax, *total});
+            i += 8;
+        }
+    }
+    return bills;
 }
 
 } // namespace settlement::ReportLines

@@ -26,4 +26,9 @@ QStringList settlementRecord(const QString &customer, const Figures &figures, co
 // 7 lines, ending without an empty one.
 QStringList dayTotalBlock(const Figures &dayTotals, const QString &when);
 
+// The figures of the settlement records that follow the report's last day-total block, in the
+// order they were appended: the bills of a day not yet closed. A record or block counts
+// however the line above it ended: its first line may have run on from that line.
+QList<Figures> figuresSinceLastBlock(const QStringList &report);
+
 } // namespace settlement::ReportLines

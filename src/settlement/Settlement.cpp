@@ -13,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextBox.h"
 #include "platform/TextFiles.h"
+#include "settlement/DayTotals.h"
 #include "settlement/PrintFailure.h"
 #include "settlement/ReportLines.h"
 #include "store/DataFiles.h"
@@ -43,13 +44,6 @@ struct Bill
     QString dayTotal;
 };
 
-// "" when either is beyond range or the sum is.
-QString sum(const QString &a, const QString &b)
-{
-    const std::optional<double> x = read(a), y = read(b);
-    return x && y ? write(*x + *y) : QString();
-}
-
 std::optional<Bill> reckon(const Form2 &sheet, const floor_board::Form1 &floor)
 {
     double s = 0;
@@ -70,9 +64,9 @@ std::optional<Bill> reckon(const Form2 &sheet, const floor_board::Form1 &floor)
     bill.total = write(*rate / 100 * shown + shown);
     bill.tax = write(*rate / 100 * shown);
     // Each day total is a running sum of its own figure, as shown.
-    bill.daySubtotal = sum(floor.daySubtotal()->caption(), bill.subtotal);
-    bill.dayTax = sum(floor.dayTax()->caption(), bill.tax);
-    bill.dayTotal = sum(floor.dayTotal()->caption(), bill.total);
+    bill.daySubtotal = DayTotals::add(floor.daySubtotal()->caption(), bill.subtotal);
+    bill.dayTax = DayTotals::add(floor.dayTax()->caption(), bill.tax);
+    bill.dayTotal = DayTotals::add(floor.dayTotal()->caption(), bill.total);
     for (const QString *figure : {&bill.total, &bill.tax, &bill.daySubtotal, &bill.dayTax, &bill.dayTotal}) {
         if (figure->isEmpty())
             return std::nullopt;
@@ -156,6 +150,14 @@ void Settlement::Command141_Click()
         }
         messages.inform(message);
     };
+    // The report is opened before the receipt goes out: a bill that cannot be recorded gets
+    // no receipt, which settling it again would print a second time.
+    const QString notRecorded = QStringLiteral("日報に書き込めなかったため、精算を中止しました。\n%1");
+    platform::TextFiles::Appending report = m_services.files.openForAppending(store::dailyReport());
+    if (!report.opened()) {
+        giveUp(notRecorded.arg(report.opened().error));
+        return;
+    }
     if (wantsReceipt) {
         if (const platform::Printer::Result printed = printReceipt(m_services.printer, *sheet, figures, when);
             !printed) {
@@ -163,9 +165,11 @@ void Settlement::Command141_Click()
             return;
         }
     }
-    if (const platform::TextFiles::Result recorded = m_services.files.appendLines(store::dailyReport(), record);
-        !recorded) {
-        giveUp(QStringLiteral("日報に書き込めなかったため、精算を中止しました。\n%1").arg(recorded.error));
+    if (const platform::TextFiles::Result recorded = report.append(record); !recorded) {
+        QString message = notRecorded.arg(recorded.error);
+        if (wantsReceipt)
+            message += QStringLiteral("\nレシートはすでに印刷されています。");
+        giveUp(message);
         return;
     }
 

@@ -21,11 +21,20 @@ QStringList asWritten(const QStringList &lines)
     return written;
 }
 
-// Whether the record's lines stand one after another in the report.
+// Whether the record's lines stand one after another in the report. Its first line may end
+// a line of the report: a record appended to a report whose last line had no line end ran on
+// from that line.
 bool isRecorded(const QStringList &report, const QStringList &record)
 {
     const QStringList wanted = asWritten(record);
-    return std::search(report.cbegin(), report.cend(), wanted.cbegin(), wanted.cend()) != report.cend();
+    if (wanted.isEmpty())
+        return true;
+    for (qsizetype i = 0; i + wanted.size() <= report.size(); ++i) {
+        if (report.at(i).endsWith(wanted.first())
+            && std::equal(wanted.cbegin() + 1, wanted.cend(), report.cbegin() + i + 1))
+            return true;
+    }
+    return false;
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "store/OrderStore.h"
 #include "support/AppRoad.h"
 #include "support/ExpectedFiles.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
 #include <functional>
+#include <optional>
 
 using order_sheet::Form2;
 using platform::MessageBox;
@@ -28,12 +30,11 @@ public:
 
     void setFontSize(double) override {}
     Result printLine(const QString &) override { return {true, {}}; }
-    Result endDocument() override
+    Result endDocument(Delivery) override
     {
         onReceipt();
         return {true, {}};
     }
-    Result waitUntilPrinted() override { return {true, {}}; }
 };
 
 // Table 3's bill of one beer at 8 %, as the settlement reference files record it.
@@ -122,6 +123,10 @@ private slots:
     void recordedBillIsEmptiedAtTheNextStart_data();
     void recordedBillIsEmptiedAtTheNextStart();
     void unrecordedBillStaysOpen();
+    void recordRunOnFromTheLineAboveIsFound();
+    void recordThatFailsAfterTheReceiptSaysSo();
+    void dayTotalsCarryOverARestart_data();
+    void dayTotalsCarryOverARestart();
 };
 
 void TestCutOffSettlement::recordedBillIsEmptiedAtTheNextStart_data()
@@ -225,6 +230,108 @@ void TestCutOffSettlement::unrecordedBillStaysOpen()
     QCOMPARE(day.env.readBytes("nipou.txt"), expectedBytes("settlement/record_tax_8.ref"));
     QVERIFY(!day.isMarked());
     QCOMPARE(day.storedLines(), QStringList(57));
+}
+
+// An earlier version appended a record to a report whose last line had no line end, so that
+// the record's first line ran on from it: the record is found all the same, and counts.
+void TestCutOffSettlement::recordRunOnFromTheLineAboveIsFound()
+{
+    Day day;
+    const QByteArray record = expectedBytes("settlement/record_tax_8.ref");
+    {
+        app::App app(day.services(), [] {});
+        QVERIFY(app.start());
+        day.printer.onReceipt = [&] { day.blockStore(); };
+        QVERIFY(day.settleTable3(app));
+    }
+    day.unblockStore();
+    QVERIFY(day.isMarked());
+    day.env.writeBytes("nipou.txt", "memo" + record);
+
+    const std::unique_ptr<app::App> app = day.restart();
+    QVERIFY(app);
+    QVERIFY(day.env.messages.texts().isEmpty());
+    QVERIFY(!day.isMarked());
+    QCOMPARE(day.storedLines(), QStringList(57));
+    QCOMPARE(app->floorBoard()->dayTotal()->caption(), "1332.72");
+}
+
+// The receipt is out when the record cannot be written after all (the disk fills up): the
+// bill stays open, and the message says that its receipt was printed, so that settling it
+// again does not come as a surprise.
+void TestCutOffSettlement::recordThatFailsAfterTheReceiptSaysSo()
+{
+    Day day;
+    app::App app(day.services(), [] {});
+    QVERIFY(app.start());
+    std::optional<FileSizeLimit> full;
+    int receipts = 0;
+    day.printer.onReceipt = [&] {
+        ++receipts;
+        full.emplace(0);
+    };
+    Form2 *sheet = app_road::openTable(app, 3, u"山田"_qs);
+    QVERIFY(sheet);
+    app_road::pressMenuButton(sheet, 0, 1);
+    day.env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
+    QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
+    full.reset();
+
+    QCOMPARE(receipts, 1);
+    const QString message = day.env.messages.texts().last();
+    QVERIFY2(message.startsWith(u"日報に書き込めなかったため、精算を中止しました。"_qs)
+                 && message.endsWith(u"\nレシートはすでに印刷されています。"_qs),
+             qPrintable(message));
+    QCOMPARE(day.env.readBytes("nipou.txt"), QByteArray());
+    QVERIFY(app.orderSheet());
+    QCOMPARE(sheet->lineTexts(), kBeerLines);
+    QCOMPARE(app.floorBoard()->dayTotal()->caption(), "");
+}
+
+void TestCutOffSettlement::dayTotalsCarryOverARestart_data()
+{
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<QStringList>("dayTotals");
+
+    const QByteArray record = expectedBytes("settlement/record_tax_8.ref");
+    const QByteArray block = expectedBytes("settlement/block_two_settlements.ref");
+    QTest::newRow("no report") << QByteArray("<missing>") << QStringList{"", "", ""};
+    QTest::newRow("an empty report") << QByteArray() << QStringList{"", "", ""};
+    QTest::newRow("two bills of a run that was killed") << record + record
+                                                        << QStringList{"2468", "197.44", "2665.44"};
+    // A day closed without deleting the report (its display was left another way): its
+    // bills are in its block, not in this day's totals.
+    QTest::newRow("a closed day above") << record + block + record << QStringList{"1234", "98.72", "1332.72"};
+    QTest::newRow("only a closed day") << record + block << QStringList{"", "", ""};
+}
+
+// The day totals of a run cut off before day close (a kill, a power cut) are not lost: the
+// next start sums the bills the report holds since its last day-total block, as the
+// settlements added them, and the day's block totals the whole day.
+void TestCutOffSettlement::dayTotalsCarryOverARestart()
+{
+    QFETCH(QByteArray, report);
+    QFETCH(QStringList, dayTotals);
+    Day day;
+    if (report != "<missing>")
+        day.env.writeBytes("nipou.txt", report);
+    const std::unique_ptr<app::App> app = day.restart();
+    QVERIFY(app);
+    floor_board::Form1 *floor = app->floorBoard();
+    QCOMPARE((QStringList{floor->daySubtotal()->caption(), floor->dayTax()->caption(), floor->dayTotal()->caption()}),
+             dayTotals);
+
+    // One more bill in this run adds to them.
+    day.printer.onReceipt = [] {};
+    QVERIFY(day.settleTable3(*app));
+    const auto add = [](const QString &a, const QString &b) {
+        return QString::number(a.toDouble() + b.toDouble(), 'g', 15);
+    };
+    QCOMPARE(floor->dayTotal()->caption(), add(dayTotals.at(2), "1332.72"));
+    QTest::mouseClick(floor->command(21), Qt::LeftButton);
+    QVERIFY(app->dailyReport());
+    const QStringList listed = app->dailyReport()->listedLines();
+    QCOMPARE(listed.at(listed.size() - 4), u"合計トータル　"_qs + add(dayTotals.at(2), "1332.72") + u"　円"_qs);
 }
 
 QTEST_MAIN(TestCutOffSettlement)

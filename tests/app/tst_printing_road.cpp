@@ -8,21 +8,45 @@
 #include "settlement/Form10.h"
 #include "store/MenuCatalogue.h"
 #include "support/AppRoad.h"
+#include "support/CupsServer.h"
 #include "support/ExpectedFiles.h"
-#include "support/PrintQueues.h"
 #include "support/TestEnvironment.h"
 
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
 
+using namespace std::chrono_literals;
 using order_sheet::Form2;
 using platform::MessageBox;
+using QueueState = CupsServer::QueueState;
 
-// A bill and a day close through the program as main() builds it, printing through a real
-// CUPS queue: what the queue answers decides whether the bill is settled with its receipt
-// and whether the day's report is deleted.
+namespace {
+
+// What befalls the print server while day close waits for the report.
+enum class Meanwhile { Nothing, ServerRestarts, ServerStopsAnswering };
+
+// Counts the paint events of a window.
+class Paints final : public QObject
+{
+public:
+    explicit Paints(QWidget *window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// A bill and a day close through the program as main() builds it, printing through a CUPS
+// server of the test's own: what the server answers, and what happens to it meanwhile, decides
+// whether the bill is settled with its receipt and whether the day's report is deleted.
 class TestPrintingRoad : public QObject
 {
     Q_OBJECT
@@ -34,31 +58,58 @@ private slots:
 
 void TestPrintingRoad::billAndDayCloseThroughCups_data()
 {
-    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QueueState>("state");
+    QTest::addColumn<int>("printingSeconds");
+    QTest::addColumn<bool>("keepsJobHistory");
+    QTest::addColumn<Meanwhile>("meanwhile");
     QTest::addColumn<bool>("billSettled");
     QTest::addColumn<bool>("dayClosed");
-    // Whether day close waits for the report's job, long enough to be pressed again meanwhile.
-    QTest::addColumn<bool>("waits");
+    // What the day close's failure message says below its first line.
+    QTest::addColumn<QStringList>("says");
 
-    QTest::newRow("a queue that prints") << print_queues::accepting << true << true << true;
-    QTest::newRow("a queue that refuses jobs") << print_queues::refusing << false << false << false;
-    // A receipt accepted is enough; the report, deleted after printing, must come out.
-    QTest::newRow("a stopped queue: jobs stay pending") << print_queues::holding << true << false << true;
+    QTest::newRow("a queue that prints") << QueueState::Printing << 0 << true << Meanwhile::Nothing << true << true
+                                         << QStringList();
+    QTest::newRow("a queue that refuses jobs") << QueueState::Refusing << 0 << true << Meanwhile::Nothing << false
+                                               << false << QStringList{u"が印刷を受け付けませんでした。"_qs};
+    // A receipt accepted is enough; the report, deleted after printing, must come out, and
+    // nothing comes out of a stopped printer.
+    QTest::newRow("a stopped queue") << QueueState::Stopped << 0 << true << Meanwhile::Nothing << true << false
+                                     << QStringList{u"印刷が止まっています。"_qs, "paused"};
+    // Printing for longer than a job may stand still in the queue.
+    QTest::newRow("a slow printer") << QueueState::Printing << 3 << true << Meanwhile::Nothing << true << true
+                                    << QStringList();
+    QTest::newRow("a server that keeps no job history")
+        << QueueState::Printing << 1 << false << Meanwhile::Nothing << true << true << QStringList();
+    QTest::newRow("a server restarted while the report prints")
+        << QueueState::Printing << 2 << true << Meanwhile::ServerRestarts << true << true << QStringList();
+    // The report may still come out: the message says so, so that it is not printed again
+    // blindly.
+    QTest::newRow("a server that stops answering while the report prints")
+        << QueueState::Printing << 2 << true << Meanwhile::ServerStopsAnswering << true << false
+        << QStringList{u"印刷を取り消せませんでした。このあと印刷されることがあります。"_qs};
 }
 
 void TestPrintingRoad::billAndDayCloseThroughCups()
 {
-    QFETCH(QString, queue);
+    QFETCH(QueueState, state);
+    QFETCH(int, printingSeconds);
+    QFETCH(bool, keepsJobHistory);
+    QFETCH(Meanwhile, meanwhile);
     QFETCH(bool, billSettled);
     QFETCH(bool, dayClosed);
-    QFETCH(bool, waits);
-    REQUIRE_PRINT_QUEUES();
-    const print_queues::ChosenQueue chosen(queue);
+    QFETCH(QStringList, says);
+    CupsServer server({.keepsJobHistory = keepsJobHistory});
+    REQUIRE_CUPS_SERVER(server);
+    QVERIFY2(server.addQueue("floor", state, std::chrono::seconds(printingSeconds)), qPrintable(server.failure()));
+    const ChosenQueue chosen("floor");
     const QString title = "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
-    const auto removePdfs = qScopeGuard([&] { print_queues::removePdfs(title); });
     platform::SystemPrinter printer(title);
-    if (!dayClosed) // the wait is bound to fail: no need to wait long for it
-        printer.setPrintedWait(std::chrono::milliseconds(50), std::chrono::seconds(1));
+    platform::PrintWait wait;
+    wait.request = 1s;
+    wait.stalled = 1s;
+    wait.perPage = 5s;
+    wait.cancel = 1s;
+    printer.setWait(wait);
 
     TestEnvironment env;
     {
@@ -82,9 +133,12 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
         QTRY_VERIFY(!app.orderSheet());
         QCOMPARE(env.readBytes("nipou.txt"), expectedBytes("settlement/record_tax_8.ref"));
         QCOMPARE(floor->dayTotal()->caption(), "1332.72");
+        if (state == QueueState::Printing)
+            QTRY_COMPARE(server.printed(title).size(), 1); // the receipt
     } else {
         const QString message = env.messages.texts().last();
-        QVERIFY2(message.startsWith(u"印刷に失敗しました。"_qs) && message.contains(queue), qPrintable(message));
+        QVERIFY2(message.startsWith(u"印刷に失敗しました。"_qs) && message.contains(u"プリンター「floor」"_qs),
+                 qPrintable(message));
         QVERIFY(sheet->isVisible());
         QCOMPARE(sheet->itemLabel(1)->caption(), u"刺身盛り合わせ"_qs);
         QCOMPARE(env.readBytes("nipou.txt"), QByteArray());
@@ -93,42 +147,60 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
         QTRY_VERIFY(!app.orderSheet());
     }
     env.messages.clear();
+    const qsizetype receipts = server.printed(title).size();
 
     // Closing time, with the report printed.
     QTest::mouseClick(floor->command(21), Qt::LeftButton);
     settlement::Form10 *report = app.dailyReport();
     QVERIFY(report && report->isVisible());
     const QByteArray day = env.readBytes("nipou.txt");
-    // A second press while the first one waits for the printer must not print the report
-    // again, neither at once nor once the wait is over.
-    bool firstPressRuns = false;
-    bool pressedAgain = false;
-    auto *pressAgain = new QTimer(report);
-    connect(pressAgain, &QTimer::timeout, report, [&, report] {
-        if (firstPressRuns && !pressedAgain) { // only a wait lets the timer fire in the press
-            pressedAgain = true;
+    // While day close waits for the printer the display is drawn, and a second press of the
+    // button is dropped: it must not print the report again, neither at once nor once the
+    // wait is over.
+    const Paints paints(report);
+    int ticks = 0;
+    QTimer ticking;
+    connect(&ticking, &QTimer::timeout, report, [&] {
+        ++ticks;
+        report->update();
+        if (ticks == 1)
             QTest::mouseClick(report->command(1), Qt::LeftButton);
-        }
+        if (ticks == 3 && meanwhile == Meanwhile::ServerRestarts)
+            QVERIFY(server.restart());
+        if (ticks == 3 && meanwhile == Meanwhile::ServerStopsAnswering)
+            server.pause();
     });
-    pressAgain->start(10);
-    firstPressRuns = true;
+    ticking.start(100);
     QTest::mouseClick(report->command(1), Qt::LeftButton);
-    firstPressRuns = false;
-    QCOMPARE(pressedAgain, waits);
+    ticking.stop();
+    const int paintsDuringTheWait = paints.count;
+    server.resume();
+    if (printingSeconds > 0 || meanwhile != Meanwhile::Nothing)
+        QVERIFY2(ticks > 5 && paintsDuringTheWait > 5, qPrintable(QStringLiteral("%1 %2").arg(ticks).arg(paintsDuringTheWait)));
+
     if (dayClosed) {
         QCOMPARE(ended, 1);
         QVERIFY(env.messages.shown().isEmpty());
         QVERIFY(!QFile::exists(env.dataPath("nipou.txt")));
-        QVERIFY2(!print_queues::waitForPdf(title).isEmpty(), "the report did not land");
+        QCOMPARE(server.printed(title).size(), receipts + 1);
     } else {
         QCOMPARE(env.messages.shown().size(), 1);
         const QString message = env.messages.texts().first();
-        QVERIFY2(message.startsWith(u"印刷に失敗しました。"_qs) && message.contains(queue), qPrintable(message));
+        QVERIFY2(message.startsWith(u"印刷に失敗しました。プリンターを確認してください\nプリンター「floor」"_qs),
+                 qPrintable(message));
+        for (const QString &words : says)
+            QVERIFY2(message.contains(words), qPrintable(message));
         QCOMPARE(ended, 0);
         QVERIFY(report->isVisible());
         QVERIFY(!floor->isUnloaded());
         QCOMPARE(env.readBytes("nipou.txt"), day);
+        // Taken back, the report never prints; a receipt accepted by a stopped queue waits there.
+        if (meanwhile == Meanwhile::Nothing)
+            QCOMPARE(server.activeJobTitles("floor").count(title), billSettled ? 1 : 0);
     }
+    // Never a second report for the press during the wait.
+    QTest::qWait(printingSeconds * 1000);
+    QVERIFY(server.printed(title).size() <= receipts + 1);
 }
 
 QTEST_MAIN(TestPrintingRoad)

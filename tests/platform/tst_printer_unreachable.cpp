@@ -1,24 +1,72 @@
 #include "platform/Application.h"
 #include "platform/Printer.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
-// Run with CUPS_SERVER naming a server that is not there: then there is no default printer.
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A port of this machine on which nothing listens: bound, so that the system chose a free one,
+// then closed.
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+// A print server that is not there: printing fails at once, in words that say so and give the
+// system's reason, not that there is no default printer.
 class TestPrinterUnreachable : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase() { platform::prepareApplication(); }
-    void noPrintSystemIsAFailure();
+    void noPrintServerIsAFailure_data();
+    void noPrintServerIsAFailure();
 };
 
-void TestPrinterUnreachable::noPrintSystemIsAFailure()
+void TestPrinterUnreachable::noPrintServerIsAFailure_data()
 {
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<int>("reason"); // errno
+
+    static QTemporaryDir empty;
+    QTest::newRow("a socket that is not there") << empty.filePath("cups.sock") << ENOENT;
+    const int port = closedPort();
+    QVERIFY(port > 0);
+    QTest::newRow("a port nobody listens on") << QStringLiteral("127.0.0.1:%1").arg(port) << ECONNREFUSED;
+}
+
+void TestPrinterUnreachable::noPrintServerIsAFailure()
+{
+    QFETCH(QString, server);
+    QFETCH(int, reason);
+    qputenv("CUPS_SERVER", server.toUtf8());
     platform::SystemPrinter printer;
     printer.setFontSize(12);
     const platform::Printer::Result printed = printer.printLine(u"小計"_qs);
     QVERIFY(!printed.ok);
-    QCOMPARE(printed.error, u"既定のプリンターがありません。"_qs);
+    QVERIFY2(printed.error.startsWith(u"印刷サーバー（"_qs) && printed.error.contains(u"に接続できませんでした。"_qs),
+             qPrintable(printed.error));
+    QVERIFY2(printed.error.contains(qt_error_string(reason)), qPrintable(printed.error));
     // The failed document is dropped; nothing is left to send.
     QVERIFY(printer.endDocument().ok);
     QVERIFY(!printer.printLine("again").ok);

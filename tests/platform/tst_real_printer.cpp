@@ -1,40 +1,62 @@
 #include "platform/Application.h"
 #include "platform/Printer.h"
-#include "support/PrintQueues.h"
+#include "support/CupsServer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
-// The real printer layer on paper. Qt's own PDF output keeps the text, so the layout (page
-// breaks, wrapping) is read back from it. Through real CUPS queues, the printer's answer is the
-// print system's: a job that lands as a PDF, a job refused, a job that never gets printed.
-class TestRealPrinter : public QObject
-{
-    Q_OBJECT
-private slots:
-    void initTestCase() { platform::prepareApplication(); }
-    void layoutOnPaper();
-    void answerOfThePrintSystem_data();
-    void answerOfThePrintSystem();
+using namespace std::chrono_literals;
+using platform::Printer;
+using platform::SystemPrinter;
+using QueueState = CupsServer::QueueState;
 
-private:
-    // Two and a half pages' worth of lines at 11 points on this printer's paper, with an empty
-    // line and one line far wider than the paper among them.
-    static QStringList longReport(QPrinter &paper);
-    static QString run(const QString &program, const QStringList &arguments);
-};
+namespace {
 
-QStringList TestRealPrinter::longReport(QPrinter &paper)
+// Bounds short enough for a test, each far from the others, so that the one that ended a wait
+// shows in its message.
+platform::PrintWait shortWait()
 {
+    platform::PrintWait wait;
+    wait.request = 1s;
+    wait.stalled = 2s;
+    wait.perPage = 1s;
+    wait.cancel = 1s;
+    return wait;
+}
+
+// Bounds that no test case reaches: a case that waits for one of them hangs the test.
+platform::PrintWait endlessWait()
+{
+    platform::PrintWait wait;
+    wait.request = 600s;
+    wait.stalled = 600s;
+    wait.perPage = 600s;
+    wait.cancel = 600s;
+    return wait;
+}
+
+QString newTitle()
+{
+    return "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// Two and a half pages' worth of lines at 11 points on the paper the printer lays out on where
+// it names none, with an empty line and one line far wider than the paper among them.
+QStringList longReport()
+{
+    QBuffer nowhere;
+    nowhere.open(QIODevice::WriteOnly);
+    QPdfWriter paper(&nowhere);
+    paper.setPageLayout(SystemPrinter::fallbackPaper());
     QFont font = QApplication::font();
     font.setPointSizeF(11);
     const qreal pageHeight = paper.pageLayout().paintRectPixels(paper.resolution()).height();
@@ -47,7 +69,7 @@ QStringList TestRealPrinter::longReport(QPrinter &paper)
     return report;
 }
 
-QString TestRealPrinter::run(const QString &program, const QStringList &arguments)
+QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -55,75 +77,272 @@ QString TestRealPrinter::run(const QString &program, const QStringList &argument
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Every line is there, in order: nothing is lost at a page break or cut off at the edge.
+bool holdsInOrder(const QString &pdf, const QStringList &lines, QString *missing)
+{
+    QString text = run("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    text.remove(QRegularExpression("\\s"));
+    qsizetype at = 0;
+    for (QString line : lines) {
+        line.remove(u' ');
+        const qsizetype found = text.indexOf(line, at);
+        if (found < 0) {
+            *missing = line;
+            return false;
+        }
+        at = found + line.size();
+    }
+    return true;
+}
+
+// A CUPS server of the test's own with one queue, "queue", chosen as the default printer, and
+// the real printer sending it jobs titled `title`.
+struct Printing
+{
+    explicit Printing(QueueState state = QueueState::Printing, std::chrono::milliseconds printing = 0ms,
+                      CupsServer::Settings settings = CupsServer::Settings(), const QString &media = QString())
+        : server(settings)
+    {
+        queued = server.error().isEmpty() && server.addQueue("queue", state, printing, media);
+    }
+
+    CupsServer server;
+    bool queued = false;
+    ChosenQueue chosen{"queue"};
+    QString title = newTitle();
+    SystemPrinter printer{title};
+};
+
+} // namespace
+
+// Skips where the server cannot start here (fails in CI), fails where it refused the queue.
+#define REQUIRE_QUEUE(p)                                                                                               \
+    do {                                                                                                               \
+        REQUIRE_CUPS_SERVER((p).server);                                                                               \
+        QVERIFY2((p).queued, qPrintable((p).server.failure()));                                                        \
+    } while (false)
+
+// The real printer layer on paper and through a real CUPS server of the test's own. Qt's PDF
+// output keeps the text, so the layout (page breaks, wrapping) is read back from it; what the
+// server answers, and what it does meanwhile, decides the printer's result.
+class TestRealPrinter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { platform::prepareApplication(); }
+    void layoutOnPaper();
+    void laidOutOnTheQueuesPaper();
+    void answerOfThePrintSystem_data();
+    void answerOfThePrintSystem();
+    void printsWhereTheServerKeepsNoJobHistory();
+    void jobThatPrintsForEverIsBounded();
+    void serverThatStopsAnsweringEndsTheWait();
+    void serverRestartedDuringTheWait();
+    void queueGoneAfterStartUp();
+    void nothingLeftInTheTemporaryFolder();
+};
+
 void TestRealPrinter::layoutOnPaper()
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("report.pdf");
-    QPrinter paper(QPrinter::HighResolution);
-    paper.setOutputFormat(QPrinter::PdfFormat);
-    const QStringList report = longReport(paper);
+    const QStringList report = longReport();
 
-    platform::SystemPrinter printer(QString(), pdf);
-    const platform::Printer::Result printed = printer.printDocument(report, 11);
+    SystemPrinter printer(QString(), pdf);
+    const Printer::Result printed = printer.printDocument(report, 11);
     QVERIFY2(printed.ok, qPrintable(printed.error));
-    QCOMPARE(print_queues::pages(pdf), 3);
+    QCOMPARE(CupsServer::pages(pdf), 3);
+    QString missing;
+    QVERIFY2(holdsInOrder(pdf, report, &missing), qPrintable("missing or out of order: " + missing));
+}
 
-    // Every line is there, in order: nothing is lost at a page break or cut off at the edge.
-    QString text = run("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-    text.remove(QRegularExpression("\\s"));
-    qsizetype at = 0;
-    for (QString line : report) {
-        line.remove(u' ');
-        const qsizetype found = text.indexOf(line, at);
-        QVERIFY2(found >= 0, qPrintable("missing or out of order: " + line));
-        at = found + line.size();
-    }
+// The document is laid out on the paper the queue names, not on a paper of Qt's choosing.
+void TestRealPrinter::laidOutOnTheQueuesPaper()
+{
+    Printing p(QueueState::Printing, 0ms, CupsServer::Settings(), "iso_a5_148x210mm");
+    REQUIRE_QUEUE(p);
+    QVERIFY(p.printer.printDocument({u"小計　1234　円"_qs}, 11, Printer::Delivery::Printed).ok);
+    const QString pdf = p.server.waitForPrinted(p.title);
+    QVERIFY(!pdf.isEmpty());
+    const QString info = run("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression("Page size:.*\\(A5\\)")), qPrintable(info));
 }
 
 void TestRealPrinter::answerOfThePrintSystem_data()
 {
-    QTest::addColumn<QString>("queue");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QueueState>("state");
+    QTest::addColumn<int>("printingSeconds");
+    QTest::addColumn<Printer::Delivery>("delivery");
+    QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("printed");
+    // What the message says below the printer's name, where it fails.
+    QTest::addColumn<QStringList>("says");
 
-    QTest::newRow("the default printer") << QString() << true << true;
-    QTest::newRow("a queue chosen through PRINTER") << print_queues::accepting << true << true;
-    QTest::newRow("a queue that refuses jobs") << print_queues::refusing << false << false;
-    QTest::newRow("a stopped queue: the job stays pending") << print_queues::holding << true << false;
+    const auto accepted = Printer::Delivery::Accepted;
+    const auto printed = Printer::Delivery::Printed;
+    QTest::newRow("a queue that prints, waited for") << QueueState::Printing << 0 << printed << true << true
+                                                     << QStringList();
+    QTest::newRow("a queue that prints, accepted") << QueueState::Printing << 0 << accepted << true << true
+                                                   << QStringList();
+    QTest::newRow("a queue that refuses jobs")
+        << QueueState::Refusing << 0 << printed << false << false
+        << QStringList{u"が印刷を受け付けませんでした。\n"_qs};
+    // Nothing comes out of a stopped printer, however long the wait: it fails at once, and the
+    // job is taken back so that it does not print once the printer is started again.
+    QTest::newRow("a stopped queue, waited for")
+        << QueueState::Stopped << 0 << printed << false << false << QStringList{u"で印刷が止まっています。"_qs, "paused"};
+    // A receipt counts as printed once it is accepted: it stays in the queue.
+    QTest::newRow("a stopped queue, accepted") << QueueState::Stopped << 0 << accepted << true << false
+                                               << QStringList();
+    // Printing for longer than a job may stand still: it is printing, so it is waited for.
+    QTest::newRow("a slow printer") << QueueState::Printing << 4 << printed << true << true << QStringList();
 }
 
 void TestRealPrinter::answerOfThePrintSystem()
 {
-    QFETCH(QString, queue);
-    QFETCH(bool, accepted);
+    QFETCH(QueueState, state);
+    QFETCH(int, printingSeconds);
+    QFETCH(Printer::Delivery, delivery);
+    QFETCH(bool, ok);
     QFETCH(bool, printed);
-    REQUIRE_PRINT_QUEUES();
-    const print_queues::ChosenQueue chosen(queue);
-    QVERIFY2(!QPrinterInfo::defaultPrinter().isNull(), "no default printer");
-    QPrinter paper(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    const QString title = "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
-    const auto removePdfs = qScopeGuard([&] { print_queues::removePdfs(title); });
-    platform::SystemPrinter printer(title);
-    if (!printed)
-        printer.setPrintedWait(std::chrono::milliseconds(50), std::chrono::seconds(1));
+    QFETCH(QStringList, says);
+    Printing p(state, std::chrono::seconds(printingSeconds));
+    REQUIRE_QUEUE(p);
+    const QStringList report = longReport();
+    // A failure that waited for a bound would hang here.
+    platform::PrintWait wait = endlessWait();
+    if (printingSeconds > 0) {
+        wait.stalled = 1s;
+        wait.perPage = 2s;
+    }
+    p.printer.setWait(wait);
 
-    const platform::Printer::Result sent = printer.printDocument(longReport(paper), 11);
-    QCOMPARE(sent.ok, accepted);
-    if (!accepted) {
-        QVERIFY2(sent.error.contains(queue), qPrintable(sent.error)); // and CUPS's reason below it
-        return;
-    }
-    const platform::Printer::Result done = printer.waitUntilPrinted();
-    QVERIFY2(done.ok == printed, qPrintable(done.error));
+    const Printer::Result result = p.printer.printDocument(report, 11, delivery);
+    QVERIFY2(result.ok == ok, qPrintable(result.error));
+    for (const QString &words : says)
+        QVERIFY2(result.error.contains(words), qPrintable(result.error));
+    if (!ok)
+        QVERIFY2(result.error.startsWith(u"プリンター「queue」"_qs), qPrintable(result.error));
     if (printed) {
-        const QString pdf = print_queues::waitForPdf(title);
-        QVERIFY2(!pdf.isEmpty(), "no PDF job appeared");
-        QCOMPARE(print_queues::pages(pdf), 3);
+        const QString pdf = p.server.waitForPrinted(p.title);
+        QVERIFY2(!pdf.isEmpty(), "nothing was printed");
+        QCOMPARE(CupsServer::pages(pdf), 3);
+        QString missing;
+        QVERIFY2(holdsInOrder(pdf, report, &missing), qPrintable("missing or out of order: " + missing));
     } else {
-        QVERIFY2(done.error.contains(queue), qPrintable(done.error));
-        // Reported as not printed, it is taken out of the queue rather than printed later.
-        QVERIFY(!print_queues::activeJobTitles(queue).contains(title));
+        QVERIFY(p.server.printed(p.title).isEmpty());
     }
+    // Reported as not printed, it is out of the queue; accepted, it waits there.
+    QCOMPARE(p.server.activeJobTitles("queue").contains(p.title), ok && !printed);
+}
+
+// A server that forgets a job the moment it ends still tells how it ended.
+void TestRealPrinter::printsWhereTheServerKeepsNoJobHistory()
+{
+    Printing p(QueueState::Printing, 1s, {.keepsJobHistory = false});
+    REQUIRE_QUEUE(p);
+    p.printer.setWait(endlessWait());
+    for (int round = 1; round <= 2; ++round) { // the first job's subscription has gone with it
+        const Printer::Result result = p.printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(p.server.printed(p.title).size(), round);
+    }
+}
+
+// A printer that reports printing for ever is given up on after its pages' time, and the job
+// is taken back.
+void TestRealPrinter::jobThatPrintsForEverIsBounded()
+{
+    Printing p(QueueState::Printing, 3600s);
+    REQUIRE_QUEUE(p);
+    p.printer.setWait(shortWait());
+    const Printer::Result result = p.printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(u"待っても印刷が終わりませんでした。"_qs), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(u"取り消せませんでした"_qs), qPrintable(result.error));
+    QVERIFY(!p.server.activeJobTitles("queue").contains(p.title));
+    QVERIFY(p.server.printed(p.title).isEmpty());
+}
+
+// A server that takes connections and never answers holds the program no longer than the
+// bound, and meanwhile the program's timers run. The job could not be taken back: the message
+// says it may still print, and it does once the server goes on.
+void TestRealPrinter::serverThatStopsAnsweringEndsTheWait()
+{
+    Printing p(QueueState::Printing, 2s);
+    REQUIRE_QUEUE(p);
+    p.printer.setWait(shortWait());
+    int ticks = 0;
+    QTimer ticking;
+    connect(&ticking, &QTimer::timeout, this, [&] {
+        if (++ticks == 3)
+            p.server.pause();
+    });
+    ticking.start(100);
+
+    const Printer::Result result = p.printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
+    ticking.stop();
+    QVERIFY(!result.ok);
+    QVERIFY2(ticks > 10, qPrintable(QString::number(ticks))); // it waited about two seconds
+    QVERIFY2(result.error.contains(u"印刷の進み具合を確かめられませんでした。"_qs), qPrintable(result.error));
+    QVERIFY2(result.error.contains(u"印刷を取り消せませんでした。このあと印刷されることがあります。"_qs),
+             qPrintable(result.error));
+    p.server.resume();
+    QVERIFY(!p.server.waitForPrinted(p.title).isEmpty());
+}
+
+// A server restarted while the job prints keeps the job: the wait goes on through the restart,
+// and the document is printed once, with the wait's answer that it was.
+void TestRealPrinter::serverRestartedDuringTheWait()
+{
+    Printing p(QueueState::Printing, 1s);
+    REQUIRE_QUEUE(p);
+    platform::PrintWait wait = endlessWait();
+    wait.request = 1s;
+    p.printer.setWait(wait);
+    bool restarted = false;
+    QTimer::singleShot(300, this, [&] { restarted = p.server.restart(); });
+    const Printer::Result result = p.printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
+    QVERIFY2(restarted, qPrintable(p.server.error()));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(p.server.printed(p.title).size(), 1);
+}
+
+// A queue chosen by PRINTER that is no longer there is said to be gone, not that there is no
+// default printer; a server not there at all is said to be out of reach, in CUPS's words.
+void TestRealPrinter::queueGoneAfterStartUp()
+{
+    Printing p;
+    REQUIRE_QUEUE(p);
+    QVERIFY(p.server.deleteQueue("queue"));
+    const Printer::Result result = p.printer.printLine("one line");
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.startsWith(u"プリンター「queue」がありません。"_qs), qPrintable(result.error));
+}
+
+// Nothing of a bill is written to the disk on its way to the printer.
+void TestRealPrinter::nothingLeftInTheTemporaryFolder()
+{
+    Printing p;
+    REQUIRE_QUEUE(p);
+    QTemporaryDir temporary;
+    const std::optional<QByteArray> previous =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    bool empty = true;
+    QTimer looking; // while the document is laid out and sent
+    connect(&looking, &QTimer::timeout, this,
+            [&] { empty = empty && QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); });
+    looking.start(1);
+    const Printer::Result result =
+        p.printer.printDocument({u"山田　様"_qs, u"合計 1332.72　円"_qs}, 12, Printer::Delivery::Printed);
+    if (previous)
+        qputenv("TMPDIR", *previous);
+    else
+        qunsetenv("TMPDIR");
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(empty);
+    QVERIFY(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 QTEST_MAIN(TestRealPrinter)

@@ -20,6 +20,8 @@ private slots:
     void encodesWhatCp932Can();
     void ensureExistsKeepsContent();
     void appendCreatesMissingFile();
+    void appendStartsOnALineOfItsOwn_data();
+    void appendStartsOnALineOfItsOwn();
     void rewriteReplacesWhole();
     void rewriteToNothingLeavesEmptyFile();
     void failuresNameTheFile();
@@ -171,6 +173,45 @@ void TestTextFiles::appendCreatesMissingFile()
     QVERIFY(env.files->appendLine("nipou.txt", "1"));
     QVERIFY(env.files->appendLine("nipou.txt", "2"));
     QCOMPARE(env.readBytes("nipou.txt"), QByteArray("1\r\n2\r\n"));
+}
+
+void TestTextFiles::appendStartsOnALineOfItsOwn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("appended");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("readBack");
+
+    QTest::newRow("staff list whose last name has no line end")
+        << "hito.txt" << QByteArray("Aki") << "Ken" << QByteArray("Aki\r\nKen\r\n") << QStringList{"Aki", "Ken"};
+    // Half a character at the end stays as it was, and the new name is a name of its own.
+    QTest::newRow("customer list ending in half a character")
+        << "tokui.txt" << QByteArray("\x7a\x81") << "Mai" << QByteArray("\x7a\x81\r\nMai\r\n")
+        << QStringList{u"z\uFFFD"_qs, "Mai"};
+    QTest::newRow("daily report ending in a memo")
+        << "nipou.txt" << QByteArray("memo") << QString(21, u'=') << QByteArray("memo\r\n=====================\r\n")
+        << QStringList{"memo", QString(21, u'=')};
+    QTest::newRow("a lone CR ends the last line") << "hito.txt" << QByteArray("Aki\r") << "Ken"
+                                                   << QByteArray("Aki\rKen\r\n") << QStringList{"Aki", "Ken"};
+    QTest::newRow("a bare LF ends no line") << "hito.txt" << QByteArray("Aki\n") << "Ken"
+                                             << QByteArray("Aki\n\r\nKen\r\n") << QStringList{"Aki\n", "Ken"};
+    QTest::newRow("an empty file") << "hito.txt" << QByteArray() << "Ken" << QByteArray("Ken\r\n")
+                                   << QStringList{"Ken"};
+}
+
+void TestTextFiles::appendStartsOnALineOfItsOwn()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, appended);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, readBack);
+    TestEnvironment env;
+    env.writeBytes(name, before);
+    QVERIFY(env.files->appendLine(name, appended));
+    QCOMPARE(env.readBytes(name), after);
+    QCOMPARE(env.files->readAll(name).lines, readBack);
 }
 
 void TestTextFiles::rewriteReplacesWhole()

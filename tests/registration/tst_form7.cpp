@@ -169,6 +169,12 @@ void TestForm7::registerAppendsAndRelists_data()
         << 2 << QByteArray("Ann\r\n") << "Ann" << QByteArray("Ann\r\nAnn\r\n") << QStringList{"Ann", "Ann"};
     QTest::newRow("commas and quotes as typed")
         << 2 << QByteArray() << "\"Ito, K\"" << QByteArray("\"Ito, K\"\r\n") << QStringList{"\"Ito, K\""};
+    // Someone left the last name without its line end: both names stay whole.
+    QTest::newRow("staff name after a last line without its end")
+        << 1 << QByteArray("Aki") << "Ken" << QByteArray("Aki\r\nKen\r\n") << QStringList{"Aki", "Ken"};
+    QTest::newRow("customer after a final half character")
+        << 2 << QByteArray("\x7a\x81") << "Mai" << QByteArray("\x7a\x81\r\nMai\r\n")
+        << QStringList{"Mai", u"z\uFFFD"_qs};
     QTest::newRow("file gone since start-up is made again")
         << 2 << QByteArray("<missing>") << u"山田様"_qs << kYamada + "\r\n"
         << QStringList{u"山田様"_qs};

@@ -241,8 +241,9 @@ void TestSettlement::failureLeavesTheBillOpen_data()
 
     QTest::newRow("no printer") << RecordingPrinter::Fault::NoPrinter << Blocked::Nothing << kPrintFailure << 0;
     QTest::newRow("print job fails") << RecordingPrinter::Fault::JobFails << Blocked::Nothing << kPrintFailure << 0;
+    // Found before the receipt goes out: settling again would print a second one.
     QTest::newRow("daily report cannot be written") << RecordingPrinter::Fault::None << Blocked::Report
-                                                    << u"日報に書き込めなかったため、精算を中止しました。"_qs << 1;
+                                                    << u"日報に書き込めなかったため、精算を中止しました。"_qs << 0;
     // Found before anything is printed or recorded: the store could not take the emptied
     // table either, and its lines would come back to be settled a second time.
     QTest::newRow("settings cannot be written") << RecordingPrinter::Fault::None << Blocked::Store

@@ -1,7 +1,5 @@
 #include "support/RecordingPrinter.h"
 
-#include <utility>
-
 namespace platform {
 
 QStringList RecordingPrinter::texts(const Document &document)
@@ -22,26 +20,18 @@ Printer::Result RecordingPrinter::printLine(const QString &text)
     return {true, {}};
 }
 
-Printer::Result RecordingPrinter::endDocument()
+Printer::Result RecordingPrinter::endDocument(Delivery delivery)
 {
     if (m_pending.isEmpty())
         return {true, {}};
-    m_sent = false;
     if (m_fault == Fault::JobFails) {
         m_pending.clear();
         return {false, QStringLiteral("プリンターが印刷を受け付けませんでした。")};
     }
     m_documents.append(m_pending);
     m_pending.clear();
-    m_sent = true;
-    return {true, {}};
-}
-
-Printer::Result RecordingPrinter::waitUntilPrinted()
-{
-    const bool sent = std::exchange(m_sent, false);
-    if (sent && m_fault == Fault::NotPrinted)
-        return {false, QStringLiteral("60秒待っても印刷が終わりませんでした。")};
+    if (delivery == Delivery::Printed && m_fault == Fault::NotPrinted)
+        return {false, QStringLiteral("60秒のあいだ印刷が進みませんでした。")};
     return {true, {}};
 }
 

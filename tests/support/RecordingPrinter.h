@@ -23,7 +23,7 @@ public:
         None,
         NoPrinter,  // the first line of a document fails
         JobFails,   // lines are taken, ending the document fails: the printer refuses it
-        NotPrinted, // the document is accepted, but waiting until it is printed fails
+        NotPrinted, // the document is accepted, but does not come out when that is waited for
     };
 
     void setFault(Fault fault) { m_fault = fault; }
@@ -36,12 +36,10 @@ public:
 
     void setFontSize(double points) override { m_points = points; }
     Result printLine(const QString &text) override;
-    Result endDocument() override;
-    Result waitUntilPrinted() override;
+    Result endDocument(Delivery delivery = Delivery::Accepted) override;
 
 private:
     Fault m_fault = Fault::None;
-    bool m_sent = false; // a document was accepted and not yet waited for
     double m_points = 0; // 0: the face's own size
     Document m_pending;
     QList<Document> m_documents;
