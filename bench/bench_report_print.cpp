@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     platform::prepareApplication();
     CupsServer server;
-    if (!server.error().isEmpty() || !server.addQueue("floor", CupsServer::QueueState::Printing, std::chrono::milliseconds(250)))
+    if (!server.error().isEmpty()
+        || !server.addQueue("floor", CupsServer::QueueState::Printing, std::chrono::milliseconds(250)))
         qFatal("no CUPS server: %s", qPrintable(server.error() + server.failure()));
     const ChosenQueue chosen("floor");
 

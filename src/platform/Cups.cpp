@@ -235,8 +235,8 @@ Found defaultDestination(Connection &connection)
     return {std::move(destination), QString()};
 }
 
-Submitted submitPdf(Connection &connection, const Destination &destination, const QByteArray &pdf,
-                    const QString &title, bool followed)
+Submitted submitPdf(Connection &connection, const Destination &destination, const QByteArray &pdf, const QString &title,
+                    bool followed)
 {
     Submitted submitted;
     if (!connection.http()) {
@@ -256,8 +256,8 @@ Submitted submitPdf(Connection &connection, const Destination &destination, cons
         count = cupsAddOption("media", destination.paper->media.constData(), count, &options);
     const QByteArray jobName = title.toUtf8();
     const char *name = destination.name.constData();
-    submitted.job = cupsCreateJob(connection.http(), name, jobName.isEmpty() ? nullptr : jobName.constData(),
-                                  count, options);
+    submitted.job =
+        cupsCreateJob(connection.http(), name, jobName.isEmpty() ? nullptr : jobName.constData(), count, options);
     cupsFreeOptions(count, options);
     if (submitted.job == 0) {
         submitted.error = connection.error();
@@ -304,8 +304,7 @@ JobStatus jobStatus(Connection &connection, int job)
     return status;
 }
 
-std::optional<JobStatus> endNotice(Connection &connection, const Destination &destination, int subscription,
-                                   int job)
+std::optional<JobStatus> endNotice(Connection &connection, const Destination &destination, int subscription, int job)
 {
     if (!connection.http() || subscription == 0)
         return std::nullopt;
@@ -326,8 +325,7 @@ std::optional<JobStatus> endNotice(Connection &connection, const Destination &de
         eventJob = 0;
         event = JobStatus();
     };
-    for (ipp_attribute_t *attribute = ippFirstAttribute(response); attribute;
-         attribute = ippNextAttribute(response)) {
+    for (ipp_attribute_t *attribute = ippFirstAttribute(response); attribute; attribute = ippNextAttribute(response)) {
         const char *name = ippGetName(attribute);
         if (!name || ippGetGroupTag(attribute) != IPP_TAG_EVENT_NOTIFICATION) {
             endOfEvent();

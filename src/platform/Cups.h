@@ -85,8 +85,8 @@ struct Submitted
 // Sends a PDF document as one job. A job that was made but not accepted may or may not print:
 // the caller takes it back. With followed, the job's end can be learned later even from a
 // server that keeps no job history; unsubscribe() once it has been.
-Submitted submitPdf(Connection &connection, const Destination &destination, const QByteArray &pdf,
-                    const QString &title, bool followed);
+Submitted submitPdf(Connection &connection, const Destination &destination, const QByteArray &pdf, const QString &title,
+                    bool followed);
 
 enum class JobState { Pending, Held, Processing, Stopped, Canceled, Aborted, Completed, Gone, NoAnswer };
 struct JobStatus
@@ -96,8 +96,7 @@ struct JobStatus
 };
 JobStatus jobStatus(Connection &connection, int job);
 // How the job ended, as the subscription heard it; nothing when it has not heard of its end.
-std::optional<JobStatus> endNotice(Connection &connection, const Destination &destination, int subscription,
-                                   int job);
+std::optional<JobStatus> endNotice(Connection &connection, const Destination &destination, int subscription, int job);
 
 struct PrinterStatus
 {

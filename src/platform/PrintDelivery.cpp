@@ -98,15 +98,14 @@ Printer::Result Job::followUntilPrinted(int pages)
     for (;;) {
         // A job printing is waited for by its pages; one that does not move, by stalled.
         const steady::time_point stallBound = lastProgress + m_wait.stalled;
-        const steady::time_point printingBound = printingSince
-                                                     ? *printingSince + m_wait.stalled + m_wait.perPage * pages
-                                                     : steady::time_point::max();
+        const steady::time_point printingBound =
+            printingSince ? *printingSince + m_wait.stalled + m_wait.perPage * pages : steady::time_point::max();
         const steady::time_point bound =
             status.state == JobState::Processing ? printingBound : std::min(stallBound, printingBound);
         // Looked at soon after it was sent, then less often: the wait ends within an eighth of
         // its length after the job, and a long job costs the server few requests.
-        const milliseconds poll = std::clamp(duration_cast<milliseconds>(steady::now() - start) / 8,
-                                             m_wait.firstPoll, m_wait.longestPoll);
+        const milliseconds poll =
+            std::clamp(duration_cast<milliseconds>(steady::now() - start) / 8, m_wait.firstPoll, m_wait.longestPoll);
         if (!pause(std::min(poll, duration_cast<milliseconds>(std::max(bound - steady::now(), steady::duration(0)))),
                    m_stop))
             return {false, QString()};
@@ -225,9 +224,8 @@ void Job::unsubscribe()
 
 } // namespace
 
-Printer::Result deliverPdf(const cups::Destination &destination, const QByteArray &pdf, const QString &title,
-                           int pages, Printer::Delivery delivery, const PrintWait &wait,
-                           const std::atomic_bool &stop)
+Printer::Result deliverPdf(const cups::Destination &destination, const QByteArray &pdf, const QString &title, int pages,
+                           Printer::Delivery delivery, const PrintWait &wait, const std::atomic_bool &stop)
 {
     Job job(destination, wait, stop);
     const bool followed = delivery == Printer::Delivery::Printed;

@@ -114,8 +114,8 @@ void Form10::Command1_Click()
     // The report is deleted right after: it has to be on paper, not only accepted for printing.
     // While the printer is waited for, a second press is dropped rather than acted on once
     // the wait is over, which would print the whole report again.
-    const platform::Printer::Result printed = m_services.printer.printDocument(
-        m_lines->stringList(), kReportPoints, platform::Printer::Delivery::Printed);
+    const platform::Printer::Result printed =
+        m_services.printer.printDocument(m_lines->stringList(), kReportPoints, platform::Printer::Delivery::Printed);
     if (!printed) {
         m_services.messages.inform(printFailureMessage(printed));
         return;

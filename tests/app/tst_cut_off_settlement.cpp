@@ -297,8 +297,7 @@ void TestCutOffSettlement::dayTotalsCarryOverARestart_data()
     const QByteArray block = expectedBytes("settlement/block_two_settlements.ref");
     QTest::newRow("no report") << QByteArray("<missing>") << QStringList{"", "", ""};
     QTest::newRow("an empty report") << QByteArray() << QStringList{"", "", ""};
-    QTest::newRow("two bills of a run that was killed") << record + record
-                                                        << QStringList{"2468", "197.44", "2665.44"};
+    QTest::newRow("two bills of a run that was killed") << record + record << QStringList{"2468", "197.44", "2665.44"};
     // A day closed without deleting the report (its display was left another way): its
     // bills are in its block, not in this day's totals.
     QTest::newRow("a closed day above") << record + block + record << QStringList{"1234", "98.72", "1332.72"};

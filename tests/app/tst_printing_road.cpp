@@ -176,7 +176,8 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
     const int paintsDuringTheWait = paints.count;
     server.resume();
     if (printingSeconds > 0 || meanwhile != Meanwhile::Nothing)
-        QVERIFY2(ticks > 5 && paintsDuringTheWait > 5, qPrintable(QStringLiteral("%1 %2").arg(ticks).arg(paintsDuringTheWait)));
+        QVERIFY2(ticks > 5 && paintsDuringTheWait > 5,
+                 qPrintable(QStringLiteral("%1 %2").arg(ticks).arg(paintsDuringTheWait)));
 
     if (dayClosed) {
         QCOMPARE(ended, 1);

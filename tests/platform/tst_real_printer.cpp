@@ -180,20 +180,19 @@ void TestRealPrinter::answerOfThePrintSystem_data()
 
     const auto accepted = Printer::Delivery::Accepted;
     const auto printed = Printer::Delivery::Printed;
-    QTest::newRow("a queue that prints, waited for") << QueueState::Printing << 0 << printed << true << true
-                                                     << QStringList();
-    QTest::newRow("a queue that prints, accepted") << QueueState::Printing << 0 << accepted << true << true
-                                                   << QStringList();
-    QTest::newRow("a queue that refuses jobs")
-        << QueueState::Refusing << 0 << printed << false << false
-        << QStringList{u"が印刷を受け付けませんでした。\n"_qs};
+    QTest::newRow("a queue that prints, waited for")
+        << QueueState::Printing << 0 << printed << true << true << QStringList();
+    QTest::newRow("a queue that prints, accepted")
+        << QueueState::Printing << 0 << accepted << true << true << QStringList();
+    QTest::newRow("a queue that refuses jobs") << QueueState::Refusing << 0 << printed << false << false
+                                               << QStringList{u"が印刷を受け付けませんでした。\n"_qs};
     // Nothing comes out of a stopped printer, however long the wait: it fails at once, and the
     // job is taken back so that it does not print once the printer is started again.
-    QTest::newRow("a stopped queue, waited for")
-        << QueueState::Stopped << 0 << printed << false << false << QStringList{u"で印刷が止まっています。"_qs, "paused"};
+    QTest::newRow("a stopped queue, waited for") << QueueState::Stopped << 0 << printed << false << false
+                                                 << QStringList{u"で印刷が止まっています。"_qs, "paused"};
     // A receipt counts as printed once it is accepted: it stays in the queue.
-    QTest::newRow("a stopped queue, accepted") << QueueState::Stopped << 0 << accepted << true << false
-                                               << QStringList();
+    QTest::newRow("a stopped queue, accepted")
+        << QueueState::Stopped << 0 << accepted << true << false << QStringList();
     // Printing for longer than a job may stand still: it is printing, so it is waited for.
     QTest::newRow("a slow printer") << QueueState::Printing << 4 << printed << true << true << QStringList();
 }
@@ -331,8 +330,9 @@ void TestRealPrinter::nothingLeftInTheTemporaryFolder()
     qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     bool empty = true;
     QTimer looking; // while the document is laid out and sent
-    connect(&looking, &QTimer::timeout, this,
-            [&] { empty = empty && QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); });
+    connect(&looking, &QTimer::timeout, this, [&] {
+        empty = empty && QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    });
     looking.start(1);
     const Printer::Result result =
         p.printer.printDocument({u"山田　様"_qs, u"合計 1332.72　円"_qs}, 12, Printer::Delivery::Printed);

@@ -192,10 +192,10 @@ void TestTextFiles::appendStartsOnALineOfItsOwn_data()
     QTest::newRow("daily report ending in a memo")
         << "nipou.txt" << QByteArray("memo") << QString(21, u'=') << QByteArray("memo\r\n=====================\r\n")
         << QStringList{"memo", QString(21, u'=')};
-    QTest::newRow("a lone CR ends the last line") << "hito.txt" << QByteArray("Aki\r") << "Ken"
-                                                   << QByteArray("Aki\rKen\r\n") << QStringList{"Aki", "Ken"};
-    QTest::newRow("a bare LF ends no line") << "hito.txt" << QByteArray("Aki\n") << "Ken"
-                                             << QByteArray("Aki\n\r\nKen\r\n") << QStringList{"Aki\n", "Ken"};
+    QTest::newRow("a lone CR ends the last line")
+        << "hito.txt" << QByteArray("Aki\r") << "Ken" << QByteArray("Aki\rKen\r\n") << QStringList{"Aki", "Ken"};
+    QTest::newRow("a bare LF ends no line")
+        << "hito.txt" << QByteArray("Aki\n") << "Ken" << QByteArray("Aki\n\r\nKen\r\n") << QStringList{"Aki\n", "Ken"};
     QTest::newRow("an empty file") << "hito.txt" << QByteArray() << "Ken" << QByteArray("Ken\r\n")
                                    << QStringList{"Ken"};
 }

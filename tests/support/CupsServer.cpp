@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include <cups/cups.h>
 #include <csignal>
+#include <cups/cups.h>
 #include <sys/prctl.h>
 
 namespace {
@@ -134,8 +134,8 @@ bool CupsServer::start()
     const QByteArray socket = QFile::encodeName(dir.filePath("cups.sock"));
     const QDeadlineTimer deadline(std::chrono::seconds(20));
     while (!deadline.hasExpired() && m_cupsd.state() != QProcess::NotRunning) {
-        if (http_t *http = httpConnect2(socket.constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 1000,
-                                        nullptr)) {
+        if (http_t *http =
+                httpConnect2(socket.constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr)) {
             httpClose(http);
             m_error.clear();
             return true;
@@ -193,8 +193,8 @@ bool CupsServer::run(const QString &name, const QStringList &arguments)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(tool(name), arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        m_failure = QStringLiteral("%1 %2: %3")
-                        .arg(name, arguments.join(u' '), QString::fromLocal8Bit(process.readAll()));
+        m_failure =
+            QStringLiteral("%1 %2: %3").arg(name, arguments.join(u' '), QString::fromLocal8Bit(process.readAll()));
         return false;
     }
     return true;
@@ -206,7 +206,8 @@ bool CupsServer::addQueue(const QString &name, QueueState state, std::chrono::mi
     const QString seconds = QString::number(std::chrono::duration<double>(printing).count());
     QStringList arguments{"-p", name, "-v", "floortest:/" + seconds, "-E"};
     if (!media.isEmpty())
-        arguments << "-o" << "media-default=" + media;
+        arguments << "-o"
+                  << "media-default=" + media;
     return run("lpadmin", arguments) && setQueueState(name, state);
 }
 

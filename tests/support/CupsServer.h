@@ -37,8 +37,7 @@ public:
     // A raw queue whose printer takes `printing` for each job; media names its default paper
     // ("" for none). False, with failure() saying why, when the server refuses it.
     bool addQueue(const QString &name, QueueState state = QueueState::Printing,
-                  std::chrono::milliseconds printing = std::chrono::milliseconds(0),
-                  const QString &media = QString());
+                  std::chrono::milliseconds printing = std::chrono::milliseconds(0), const QString &media = QString());
     bool setQueueState(const QString &name, QueueState state);
     bool deleteQueue(const QString &name);
 
