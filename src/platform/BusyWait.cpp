@@ -20,6 +20,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        // A message that comes up meanwhile (another part of the program telling something)
+        // takes its answer: Qt keeps the other windows from input while it is open.
+        if (QApplication::activeModalWidget())
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
