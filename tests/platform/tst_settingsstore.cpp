@@ -204,6 +204,21 @@ void TestSettingsStore::handWrittenFilesReadAsMeant_data()
     QTest::newRow("crlf, a bom and blanks")
         << QByteArray("\xef\xbb\xbf[save1]\r\n  myd1 = Beer \r\n; a note\r\n") << QStringList{"save1/myd1", " Beer "};
     QTest::newRow("no line end at the end") << QByteArray("[save1]\nmyd1=Beer") << QStringList{"save1/myd1", "Beer"};
+    QTest::newRow("headers with a comment after them")
+        << QByteArray("[save2]\nmyd41=800\n[save1] ; drinks\nmyd41=500\n [save3]\t# other\nmyd1=Tea\n[a]b]\nk=v\n")
+        << QStringList{"save1/myd41", "500", "save2/myd41", "800", "save3/myd1", "Tea", "a]b/k", "v"};
+    QTest::newRow("a header with more after it is no header")
+        << QByteArray("[save1]\nmyd1=Beer\n[save2] meals\nmyd2=Rice\n")
+        << QStringList{"save1/myd2", "Rice", "save2/myd2", ""};
+    QTest::newRow("a value that starts with U+FEFF") << QByteArray("[save1]\nmyd1=\xef\xbb\xbf"
+                                                                   "Beer\n")
+                                                     << QStringList{"save1/myd1", u"\uFEFFBeer"_qs};
+    QTest::newRow("a lone cr ends the file") << QByteArray("[save1]\nmyd1=v\r") << QStringList{"save1/myd1", "v\r"};
+    QTest::newRow("text with a nul as QSettings marks it")
+        << QByteArray("[save1]\nmyd1=@String(a\\0b)\nmyd2=\"@String(1,\\0)\"\nmyd3=@String(x\n")
+        << QStringList{"save1/myd1", QString::fromUtf16(u"a\0b", 3),
+                       "save1/myd2", QString::fromUtf16(u"1,\0", 3),
+                       "save1/myd3", "@String(x"};
     QTest::newRow("a key twice: the first counts") << QByteArray("[save1]\nmyd1=A\nmyd1=B\n[save1]\nmyd1=C\nmyd2=D\n")
                                                    << QStringList{"save1/myd1", "A", "save1/myd2", "D"};
 }
@@ -251,7 +266,10 @@ void TestSettingsStore::whatQSettingsWroteReadsTheSame()
                              QString::fromUtf16(u"\u0001f\u007F"),
                              "",
                              "\"",
-                             u"🍺"_qs};
+                             u"🍺"_qs,
+                             QString::fromUtf16(u"a\0b", 3),
+                             u"\uFEFFBeer"_qs,
+                             "@String(x)"};
     {
         QDir().mkpath(QFileInfo(env.settings->fileName()).path());
         QSettings earlier(env.settings->fileName(), QSettings::IniFormat);
@@ -309,6 +327,10 @@ void TestSettingsStore::valuesComeBackAsWritten_data()
                                                               8);
     QTest::newRow("escaped, a control before a hex digit")
         << QString::fromUtf16(u"\n\u0001A", 3) << QByteArray("myd1=\"\\n\\x1\\x41\"");
+    QTest::newRow("a leading U+FEFF") << u"\uFEFFBeer"_qs
+                                      << QByteArray("myd1=\xef\xbb\xbf"
+                                                    "Beer");
+    QTest::newRow("what QSettings would read as text with a nul") << "@String(x)" << QByteArray("myd1=\"@@String(x)\"");
     QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << QByteArray("myd1=\"\\xd800\"");
 }
 
