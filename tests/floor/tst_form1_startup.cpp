@@ -224,6 +224,7 @@ void TestForm1Startup::unusableDataFileEndsStartUp_data()
     QTest::newRow("staff list") << "hito.txt";
     QTest::newRow("customer list") << "tokui.txt";
     QTest::newRow("daily report") << "nipou.txt";
+    QTest::newRow("settings") << "config/Rurodararezaro1/Rurodararezaro1.ini";
 }
 
 void TestForm1Startup::unusableDataFileEndsStartUp()
@@ -231,7 +232,7 @@ void TestForm1Startup::unusableDataFileEndsStartUp()
     QFETCH(QString, blocked);
     TestEnvironment env;
     // A folder where the file should be cannot be opened even by root.
-    QVERIFY(env.dataDir().mkdir(blocked));
+    QVERIFY(env.dataDir().mkpath(blocked));
     const QString other = blocked == "hito.txt" ? "nipou.txt" : "hito.txt";
     env.writeBytes(other, "keep\r\n");
     QPointer<Form1> form = new Form1(env.services());
@@ -239,6 +240,8 @@ void TestForm1Startup::unusableDataFileEndsStartUp()
     QVERIFY(!form->startUpError().isEmpty());
     QCOMPARE(env.messages.shown().size(), 1);
     QVERIFY2(env.messages.shown().first().text.contains(blocked), qPrintable(env.messages.texts().join('|')));
+    QVERIFY2(env.messages.shown().first().text.contains(u"同じ名前のフォルダーがあります"_qs),
+             qPrintable(env.messages.texts().join('|')));
     QVERIFY(!form->isVisible());
     QVERIFY(form->isUnloaded());
     QCOMPARE(form->timer1()->interval(), 0);

@@ -29,7 +29,9 @@ private slots:
     void valuesComeBackAsWritten_data();
     void valuesComeBackAsWritten();
     void fullDiskSaysWhyAndKeepsTheFile();
-    void unreadableFileIsNotReplaced();
+    void unreadableFileIsNeverWrittenOver_data();
+    void unreadableFileIsNeverWrittenOver();
+    void refusedChangesFailTheNextSave();
 
 private:
     static void writeFile(const SettingsStore &store, const QByteArray &bytes);
@@ -364,20 +366,69 @@ void TestSettingsStore::fullDiskSaysWhyAndKeepsTheFile()
     QCOMPARE(env.freshStore()->read("save2", "myd1"), QString(100, u'x'));
 }
 
-void TestSettingsStore::unreadableFileIsNotReplaced()
+// Table 3 holds Beer x 2 at 500 when the file becomes unreadable. A store that starts then
+// reads nothing and takes no change: what a screen would save from that empty view never
+// reaches the file, also once the file reads again.
+void TestSettingsStore::unreadableFileIsNeverWrittenOver_data()
+{
+    QTest::addColumn<bool>("folderInThePlaceOfTheFile");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("a folder where the file should be") << true << EISDIR;
+    QTest::newRow("a file where its folder should be") << false << ENOTDIR;
+}
+
+void TestSettingsStore::unreadableFileIsNeverWrittenOver()
+{
+    QFETCH(bool, folderInThePlaceOfTheFile);
+    QFETCH(int, error);
+    TestEnvironment env;
+    const QByteArray table3("[save43]\nmyd1=Beer\nmyd20=2\nmyd39=500\n");
+    writeFile(*env.settings, table3);
+    const QString blocked =
+        folderInThePlaceOfTheFile ? env.settings->fileName() : QFileInfo(env.settings->fileName()).path();
+    QVERIFY(QFile::rename(blocked, blocked + ".moved"));
+    QVERIFY(folderInThePlaceOfTheFile ? QDir().mkdir(blocked) : QFile(blocked).open(QIODevice::WriteOnly));
+
+    auto store = env.freshStore();
+    QVERIFY(!store->isReadable());
+    QCOMPARE(store->errorString(), fileFault(store->fileName(), error));
+    QCOMPARE(store->read("save43", "myd1"), "");
+    for (int n = 1; n <= 57; ++n)
+        store->write("save43", QStringLiteral("myd%1").arg(n), "");
+    store->deleteSection("save44");
+    QVERIFY(!store->save());
+    QCOMPARE(store->errorString(), fileFault(store->fileName(), error));
+
+    QVERIFY(folderInThePlaceOfTheFile ? QDir().rmdir(blocked) : QFile::remove(blocked));
+    QVERIFY(QFile::rename(blocked + ".moved", blocked));
+    // Another table's save, now that the file reads again: table 3 is as it was.
+    QVERIFY(store->isReadable());
+    QCOMPARE(store->read("save43", "myd1"), "Beer");
+    store->write("save45", "myd1", "Tea");
+    QVERIFY(store->save());
+    QCOMPARE(fileBytes(*store), table3 + "\n[save45]\nmyd1=Tea\n");
+}
+
+// Changes refused while the file could not be read fail the next save, even when the file
+// reads again by then: they are not on disk.
+void TestSettingsStore::refusedChangesFailTheNextSave()
 {
     TestEnvironment env;
-    QVERIFY(QDir().mkpath(env.settings->fileName()));
-    QVERIFY(!env.settings->isReadable());
-    QCOMPARE(env.settings->errorString(), fileFault(env.settings->fileName(), EISDIR));
-    env.settings->write("save1", "myd1", "Beer");
-    QVERIFY(!env.settings->save());
-    QVERIFY(QFileInfo(env.settings->fileName()).isDir());
+    writeFile(*env.settings, "[save43]\nmyd1=Beer\n");
+    QVERIFY(QFile::rename(env.settings->fileName(), env.settings->fileName() + ".moved"));
+    QVERIFY(QDir().mkdir(env.settings->fileName()));
+    auto store = env.freshStore();
+    store->write("save43", "myd1", "");
+    QVERIFY(QDir().rmdir(env.settings->fileName()));
+    QVERIFY(QFile::rename(env.settings->fileName() + ".moved", env.settings->fileName()));
 
-    QVERIFY(QDir(env.settings->fileName()).removeRecursively());
-    QVERIFY(env.settings->isReadable());
-    QCOMPARE(env.settings->read("save1", "myd1"), "Beer");
-    QVERIFY(env.settings->save());
+    store->write("save44", "myd1", "Tea");
+    QVERIFY(!store->save());
+    QCOMPARE(store->errorString(), fileFault(store->fileName(), EISDIR));
+    QCOMPARE(fileBytes(*store), QByteArray("[save43]\nmyd1=Beer\n\n[save44]\nmyd1=Tea\n"));
+    QVERIFY(store->save());
+    QCOMPARE(store->errorString(), "");
 }
 
 QTEST_MAIN(TestSettingsStore)
