@@ -237,17 +237,28 @@ void TestTextFiles::failuresSayWhyInJapanese()
     QCOMPARE(fileFault("hito.txt", error), "hito.txt: " + reason);
 }
 
+// What a user keeps beside a list (dated and backup copies) is theirs, whatever its name;
+// only the temporaries a rewrite makes go.
 void TestTextFiles::leftoversOfACutOffRewriteAreRemoved()
 {
     TestEnvironment env;
-    const QStringList kept{"hito.txt",         "hito.txt.bak",     "hito.txt.abc",
-                           "hito.txt.abcdefg", "tokui.txt.QwErTy", "xhito.txt.AbCdEf"};
+    const QStringList kept{"hito.txt",
+                           "hito.txt.backup",
+                           "hito.txt.241212",
+                           "hito.txt.Report",
+                           "hito.txt.AbCdEf",
+                           ".hito.txt.AbCdEf",
+                           ".hito.txt.floor-tmp.AbCdE",
+                           ".hito.txt.floor-tmp.AbCdEfG",
+                           "hito.txt.floor-tmp.AbCdEf",
+                           ".tokui.txt.floor-tmp.AbCdEf",
+                           ".xhito.txt.floor-tmp.AbCdEf"};
     for (const QString &name : kept)
         env.writeBytes(name, "x\r\n");
-    env.writeBytes("hito.txt.AbCdEf", "half");
-    env.writeBytes("hito.txt.x1Y2z3", "");
+    env.writeBytes(".hito.txt.floor-tmp.AbCdEf", "half");
+    env.writeBytes(".hito.txt.floor-tmp.x1Y2z3", "");
     env.files->removeLeftovers("hito.txt");
-    QStringList left = env.dataDir().entryList(QDir::Files);
+    QStringList left = env.dataDir().entryList(QDir::Files | QDir::Hidden);
     QStringList expected = kept;
     left.sort();
     expected.sort();
