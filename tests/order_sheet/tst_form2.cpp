@@ -543,17 +543,7 @@ void TestForm2::unreadableStoreCostsNoOrder()
     QVERIFY(QDir().mkdir(file));
 
     const std::unique_ptr<platform::SettingsStore> store = f.env.freshStore();
-    const platform::Services services{*store, *f.env.files, f.env.messages, f.env.clock, f.env.printer};
-    const auto openSheet = [&](const QString &table) {
-        f.floorBoard.currentTable()->setCaption(table);
-        f.floorBoard.hide();
-        delete f.sheet;
-        f.sheet = new Form2(services, &f.floorBoard);
-        f.sheet->showForm();
-        return f.sheet.data();
-    };
-
-    Form2 *sheet = openSheet("3");
+    Form2 *sheet = f.open("3", store.get());
     QCOMPARE(sheet->itemLabel(1)->caption(), "");
     QCOMPARE(f.env.messages.shown().size(), 1);
     QVERIFY2(f.env.messages.texts().first().startsWith(u"注文とメニューを読み込めませんでした。"_qs),
@@ -565,7 +555,7 @@ void TestForm2::unreadableStoreCostsNoOrder()
 
     QVERIFY(QDir().rmdir(file));
     QVERIFY(QFile::rename(file + ".moved", file));
-    sheet = openSheet("5");
+    sheet = f.open("5", store.get());
     click(sheet->okButton());
     QCOMPARE(f.env.messages.shown().size(), 2);
     const auto restarted = f.env.freshStore();
