@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -42,10 +43,13 @@ QByteArray dayOfSettlements()
     return bytes;
 }
 
+// Synced, as the settlements that wrote it leave it: otherwise the display's own append,
+// which syncs the file, would put the fixture on the disk within the time taken.
 void writeReport(const QByteArray &bytes)
 {
     QFile file("nipou.txt");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()
+        || ::fsync(file.handle()) != 0)
         qFatal("cannot write nipou.txt");
 }
 
@@ -81,14 +85,14 @@ void BM_ListAgainstRead(benchmark::State &state)
         earlierTimes.push_back(t.nsecsElapsed());
         benchmark::DoNotOptimize(earlier.size());
 
+        // Opening it, up to the list on the screen; like the reading's lines, the display is
+        // freed after the clock has stopped.
         t.start();
-        {
-            settlement::Form10 display(services, &floor, [] {});
-            display.showForm();
-            if (display.listedLines().size() != kLines + 7)
-                state.SkipWithError("not all lines listed");
-        }
+        settlement::Form10 display(services, &floor, [] {});
+        display.showForm();
         listTimes.push_back(t.nsecsElapsed());
+        if (display.listedLines().size() != kLines + 7)
+            state.SkipWithError("not all lines listed");
     }
     state.counters["read_ms"] = median(readTimes) / 1e6;
     state.counters["earlier_read_ms"] = median(earlierTimes) / 1e6;
