@@ -1,9 +1,9 @@
-// The CP932 conversion of the list files and the daily report: glibc's iconv, which the
-// program uses, against the windows-31j converter of the system Qt (ICU), on the same text.
-// Compare the times of one run: the machine is shared, so only the ratios mean something.
+// The CP932 conversion of the list files and the daily report: the program's (glibc's iconv,
+// kept in a table for reading) against the windows-31j converter of the system Qt (ICU), on
+// the same text. Compare the times of one run: the machine is shared, so only the ratios
+// mean something.
 #include "platform/Cp932.h"
 
-#include <QByteArrayList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ const QByteArray &sampleBytes()
     return bytes;
 }
 
-void DecodeIconv(benchmark::State &state)
+void Decode(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::cp932::decode(sampleBytes()));
@@ -44,14 +44,11 @@ void DecodeQtIcu(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * sampleBytes().size());
 }
 
-// As the files are read: line by line, each line a conversion of its own.
-void DecodeIconvByLine(benchmark::State &state)
+// As the files are read: cut into lines, each decoded on its own.
+void DecodeLines(benchmark::State &state)
 {
-    const QList<QByteArray> lines = sampleBytes().split('\n');
-    for (auto _ : state) {
-        for (const QByteArray &line : lines)
-            benchmark::DoNotOptimize(platform::cp932::decode(line));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::cp932::decodeLines(sampleBytes()));
     state.SetBytesProcessed(state.iterations() * sampleBytes().size());
 }
 
@@ -71,9 +68,9 @@ void EncodeQtIcu(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * sampleBytes().size());
 }
 
-BENCHMARK(DecodeIconv)->Unit(benchmark::kMillisecond);
+BENCHMARK(Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeQtIcu)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeIconvByLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeIconv)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeQtIcu)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,9 @@
 // The daily report display lists a whole day's report: with 100,000 lines, opening it costs
-// at most a few times reading and decoding the file alone. The two are measured in turn and
-// their medians compared, so that a slow spell of the shared machine weighs on both alike.
+// at most a few times reading and decoding the file alone, and that reading is no slower
+// than the earlier one (the system Qt's converter). Each is measured in turn with the others
+// and their medians compared, so that a slow spell of the shared machine weighs on all alike.
+// A missed target is said and the program exits non-zero.
+#include "EarlierRead.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/SettingsStore.h"
@@ -19,11 +22,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kLines = 100000;
 double g_ratio = 0;
+double g_readRatio = 0;
 
 // The report as a day of 10,000 settlements leaves it.
 QByteArray dayOfSettlements()
@@ -38,10 +43,13 @@ QByteArray dayOfSettlements()
     return bytes;
 }
 
+// Synced, as the settlements that wrote it leave it: otherwise the display's own append,
+// which syncs the file, would put the fixture on the disk within the time taken.
 void writeReport(const QByteArray &bytes)
 {
     QFile file("nipou.txt");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()
+        || ::fsync(file.handle()) != 0)
         qFatal("cannot write nipou.txt");
 }
 
@@ -62,7 +70,7 @@ void BM_ListAgainstRead(benchmark::State &state)
     const platform::Services services{settings, files, messages, clock, printer};
     floor_board::Form1 floor(services);
 
-    std::vector<qint64> readTimes, listTimes;
+    std::vector<qint64> readTimes, earlierTimes, listTimes;
     QElapsedTimer t;
     for (auto _ : state) {
         // Every opening appends its block: each starts from the same file.
@@ -73,17 +81,24 @@ void BM_ListAgainstRead(benchmark::State &state)
         benchmark::DoNotOptimize(read.lines.size());
 
         t.start();
-        {
-            settlement::Form10 display(services, &floor, [] {});
-            display.showForm();
-            if (display.listedLines().size() != kLines + 7)
-                state.SkipWithError("not all lines listed");
-        }
+        const QStringList earlier = earlierRead("nipou.txt");
+        earlierTimes.push_back(t.nsecsElapsed());
+        benchmark::DoNotOptimize(earlier.size());
+
+        // Opening it, up to the list on the screen; like the reading's lines, the display is
+        // freed after the clock has stopped.
+        t.start();
+        settlement::Form10 display(services, &floor, [] {});
+        display.showForm();
         listTimes.push_back(t.nsecsElapsed());
+        if (display.listedLines().size() != kLines + 7)
+            state.SkipWithError("not all lines listed");
     }
     state.counters["read_ms"] = median(readTimes) / 1e6;
+    state.counters["earlier_read_ms"] = median(earlierTimes) / 1e6;
     state.counters["list_ms"] = median(listTimes) / 1e6;
     g_ratio = median(listTimes) / median(readTimes);
+    g_readRatio = median(readTimes) / median(earlierTimes);
     state.counters["ratio"] = g_ratio;
 }
 
@@ -103,6 +118,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("listing a 100,000-line report against reading and decoding it: %.2f (at most 3.00)\n", g_ratio);
-    return g_ratio <= 3.0 ? 0 : 1;
+    const bool listed = g_ratio <= 3.0;
+    const bool read = g_readRatio <= 1.0;
+    std::printf("listing a 100,000-line report against reading and decoding it: %.2fx (at most 3.00x)%s\n", g_ratio,
+                listed ? "" : "  MISSED");
+    std::printf("reading it against the earlier reading: %.2fx (at most 1.00x)%s\n", g_readRatio,
+                read ? "" : "  MISSED");
+    return listed && read ? 0 : 1;
 }

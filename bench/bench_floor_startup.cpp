@@ -1,11 +1,18 @@
 // Start-up of the floor board (create, load, first show, offscreen) against a bare Qt window
-// holding the same number of labels, buttons, combos and frames; and the same start-up with
-// 10,000 regular customers. Runs are interleaved and the medians compared, so that the ratios
-// hold on a busy machine. Peak memory is taken in child processes, one per case.
+// holding the same number of labels, buttons, combos and frames; the same start-up with
+// 10,000 regular customers; and with 1,000,000 against the version before glibc's CP932.
+// Runs are interleaved and the medians compared, so that the ratios hold on a busy machine.
+// Peak memory and the start-up with 1,000,000 customers are taken in child processes, one
+// per case, as a start of the program is. A missed target is said and the program exits
+// non-zero.
 //
-//   bench_floor_startup            time ratios and peak memory
-//   bench_floor_startup --peak N   (internal) one start-up with N customers, prints peak KiB
+//   bench_floor_startup                   time ratios and peak memory
+//   bench_floor_startup --peak N          (internal) one start-up with N customers, prints peak KiB
+//   bench_floor_startup --start-up DIR    (internal) one start-up on DIR, prints ns
+//   bench_floor_startup --read DIR FIRST  (internal) DIR's list read both ways, FIRST ("now" or
+//                                         "earlier") first; prints ns now, then earlier
 
+#include "EarlierRead.h"
 #include "InTurn.h"
 #include "PeakMemory.h"
 #include "floor/Form1.h"
@@ -88,12 +95,25 @@ qint64 bareWindowStartUp()
     return t.nsecsElapsed();
 }
 
-long childPeak(const QString &self, int customers)
+QList<qint64> child(const QStringList &arguments)
 {
-    QProcess child;
-    child.start(self, {"--peak", QString::number(customers)});
-    child.waitForFinished(-1);
-    return child.readAllStandardOutput().trimmed().toLong();
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    process.waitForFinished(-1);
+    QList<qint64> numbers;
+    for (const QByteArray &number : process.readAllStandardOutput().simplified().split(' '))
+        numbers.append(number.toLongLong());
+    return numbers;
+}
+
+// How long reading takes: the lines it gives are freed after the clock has stopped.
+template <typename Read>
+qint64 readingTime(Read read)
+{
+    QElapsedTimer t;
+    t.start();
+    const auto lines = read();
+    return t.nsecsElapsed();
 }
 
 } // namespace
@@ -115,6 +135,35 @@ int main(int argc, char *argv[])
         std::printf("%ld\n", peakKiB());
         return 0;
     }
+    if (args.size() == 3 && args[1] == "--start-up") {
+        floorBoardStartUp(empty.path());
+        std::printf("%lld\n", floorBoardStartUp(args[2]));
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == "--read") {
+        const platform::TextFiles files{QDir(args[2])};
+        const auto now = [&] { return readingTime([&] { return files.readAll("tokui.txt"); }); };
+        const auto earlier = [&] {
+            return readingTime([&] { return earlierRead(QDir(args[2]).filePath("tokui.txt")); });
+        };
+        qint64 nowNs = 0, earlierNs = 0;
+        if (args[3] == "now") {
+            nowNs = now();
+            earlierNs = earlier();
+        } else {
+            earlierNs = earlier();
+            nowNs = now();
+        }
+        std::printf("%lld %lld\n", nowNs, earlierNs);
+        return 0;
+    }
+
+    bool allMet = true;
+    const auto report = [&](const char *what, double value, double target, const char *unit) {
+        const bool met = value <= target;
+        allMet = allMet && met;
+        std::printf("%s: %.2f%s (target at most %.2f%s)%s\n", what, value, unit, target, unit, met ? "" : "  MISSED");
+    };
 
     writeCustomers(full.path(), 10000);
     // Warm up fonts, styles and plugins before anything is timed.
@@ -131,13 +180,30 @@ int main(int argc, char *argv[])
     const double b = median(bare), f = median(board), f10k = median(board10k);
     std::printf("median start-up: bare window %.2f ms, floor board %.2f ms, with 10,000 customers %.2f ms\n", b / 1e6,
                 f / 1e6, f10k / 1e6);
-    std::printf("floor board / bare window: %.2fx (target at most 1.5x)\n", f / b);
-    std::printf("10,000 customers / none: %.2fx (target at most 1.2x)\n", f10k / f);
+    report("floor board / bare window", f / b, 1.5, "x");
+    report("10,000 customers / none", f10k / f, 1.2, "x");
 
-    const QString self = QCoreApplication::applicationFilePath();
-    const long peak0 = childPeak(self, 0);
-    const long peak10k = childPeak(self, 10000);
-    std::printf("peak memory: %ld KiB without customers, %ld KiB with 10,000: +%.2f MiB (target at most 10 MiB)\n",
-                peak0, peak10k, (peak10k - peak0) / 1024.0);
-    return 0;
+    // The version before glibc's CP932 differs from this one in the reading of the list
+    // alone: its start-up is this start-up with the earlier reading in the place of ours.
+    // Each start-up and each pair of readings runs in a process of its own, as a start does.
+    QTemporaryDir million;
+    writeCustomers(million.path(), 1000000);
+    constexpr int kMillionRounds = 7;
+    std::vector<qint64> startUp, read, earlier;
+    for (int i = 0; i < kMillionRounds; ++i) {
+        startUp.push_back(child({"--start-up", million.path()}).value(0));
+        const QList<qint64> reads = child({"--read", million.path(), i % 2 ? "earlier" : "now"});
+        read.push_back(reads.value(0));
+        earlier.push_back(reads.value(1));
+    }
+    const double s1m = median(startUp), r1m = median(read), e1m = median(earlier);
+    std::printf("1,000,000 customers: start-up %.1f ms, its reading of the list %.1f ms, the earlier reading %.1f ms\n",
+                s1m / 1e6, r1m / 1e6, e1m / 1e6);
+    report("start-up with 1,000,000 customers / the earlier version's", s1m / (s1m - r1m + e1m), 1.0, "x");
+
+    const long peak0 = long(child({"--peak", "0"}).value(0));
+    const long peak10k = long(child({"--peak", "10000"}).value(0));
+    std::printf("peak memory: %ld KiB without customers, %ld KiB with 10,000\n", peak0, peak10k);
+    report("peak memory added by 10,000 customers", (peak10k - peak0) / 1024.0, 10, " MiB");
+    return allMet ? 0 : 1;
 }

@@ -269,6 +269,14 @@ bool Form1::prepareDataFiles()
     const QString failure = QStringLiteral("データファイルを用意できませんでした。\n%1");
     // What a save cut off by a crash left behind is of no use to anyone.
     m_services.settings.removeLeftovers();
+    // Menus and open orders that cannot be read would show as empty, and a sheet saved from
+    // that would empty the real one once the file reads again: the day does not start.
+    if (!m_services.settings.isReadable()) {
+        m_startUpError = QStringLiteral("設定ファイルを読み込めませんでした。保存されている注文とメニューを守るため、"
+                                        "プログラムを終了します。\n%1")
+                             .arg(m_services.settings.errorString());
+        return false;
+    }
     for (const QString &name : {store::staffList(), store::customerList(), store::dailyReport()}) {
         m_services.files.removeLeftovers(name);
         const platform::TextFiles::Result made = m_services.files.ensureExists(name);

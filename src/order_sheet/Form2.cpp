@@ -260,6 +260,13 @@ void Form2::Form_Load()
 
     m_ssTab1->setCurrentIndex(0);
     m_ssTab1->setFocus(Qt::OtherFocusReason);
+
+    if (!m_services.settings.isReadable()) {
+        m_services.messages.inform(
+            QStringLiteral("注文とメニューを読み込めませんでした。表示している内容は保存されている"
+                           "ものと異なり、閉じても保存されません。\n%1")
+                .arg(m_services.settings.errorString()));
+    }
 }
 
 void Form2::writeOrder()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace platform::cp932 {
@@ -14,6 +15,11 @@ namespace platform::cp932 {
 // Each byte that starts no CP932 character, or starts one that the text cuts off, reads as
 // U+FFFD and the reading goes on at the next byte.
 QString decode(QByteArrayView bytes);
+
+// The lines of a text, each decoded as above: a line ends at CR or CR LF, which are not
+// part of it; a last line without an end is still a line; no empty line is made up after a
+// final line end.
+QStringList decodeLines(QByteArrayView bytes);
 
 // A character that CP932 cannot hold is written "?".
 QByteArray encode(QStringView text);

@@ -6,9 +6,14 @@
 namespace platform {
 
 // Replaces the file at path with bytes in one step: they are written whole to a temporary
-// file beside it, "<file>.XXXXXX" (six letters or digits), which is synced and then takes
-// the file's place, so that a crash leaves either the old file or the new one. Returns 0, or
+// file beside it, which is synced and then takes the file's place, so that a crash leaves
+// either the old file or the new one. A symbolic link is followed: the file it points to is
+// replaced and the link stays. The new file keeps the old one's permissions. Returns 0, or
 // the errno of the step that failed, the old file then being as it was.
+//
+// The temporary is named ".<file>.floor-tmp.XXXXXX" (six letters or digits): hidden, and of
+// a form that nobody gives a copy of their own, so that removeReplaceLeftovers() can tell it
+// from the dated and backup copies a user keeps beside the file.
 int replaceFile(const QString &path, const QByteArray &bytes);
 
 // A crash or a kill during replaceFile() leaves its temporary behind; this deletes every one

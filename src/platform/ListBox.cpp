@@ -3,6 +3,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <numeric>
 
 namespace platform {
 
@@ -55,13 +56,21 @@ void ListBox::addEntry(const QString &text)
     insertItem(row, text);
 }
 
-void ListBox::setEntries(const QStringList &entries)
+QList<qsizetype> ListBox::setEntries(const QStringList &entries)
 {
-    QStringList ordered = entries;
-    if (m_sorted)
-        std::stable_sort(ordered.begin(), ordered.end(), &ListBox::lessThan);
+    QList<qsizetype> from(entries.size());
+    std::iota(from.begin(), from.end(), 0);
+    if (m_sorted) {
+        std::stable_sort(from.begin(), from.end(),
+                         [&](qsizetype a, qsizetype b) { return lessThan(entries.at(a), entries.at(b)); });
+    }
+    QStringList ordered;
+    ordered.reserve(entries.size());
+    for (const qsizetype at : from)
+        ordered.append(entries.at(at));
     clear();
     addItems(ordered);
+    return from;
 }
 
 void ListBox::removeEntry(int index)

@@ -18,8 +18,9 @@ public:
     bool isSorted() const { return m_sorted; }
 
     void addEntry(const QString &text);
-    // Replaces every entry at once.
-    void setEntries(const QStringList &entries);
+    // Replaces every entry at once. Gives, for each position of the list, the position in
+    // entries of the entry that stands there.
+    QList<qsizetype> setEntries(const QStringList &entries);
     void removeEntry(int index);
 
     int entryCount() const { return count(); }

@@ -1,5 +1,7 @@
 #include "platform/SettingsFile.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -84,6 +86,9 @@ std::optional<QString> unescaped(QStringView written)
             return std::nullopt;
         text += QChar(*number);
     }
+    // QSettings marks text that holds a NUL character this way.
+    if (text.startsWith(u"@String(") && text.endsWith(u')'))
+        return text.sliced(8).chopped(1);
     if (text.startsWith(u"@@"))
         text.remove(0, 1);
     return text;
@@ -164,6 +169,29 @@ QByteArray writtenName(const QString &name)
     return written;
 }
 
+// A value's text. A U+FEFF at its start is a character of the value like any other; a
+// byte-order mark at the start of the file is taken off before the lines are read.
+QString valueText(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+// The name in a section header: "[name]", with blanks around it and after it nothing but an
+// optional ";" or "#" comment. Nothing for any other line.
+std::optional<QByteArrayView> headerName(QByteArrayView text)
+{
+    const QByteArrayView line = text.trimmed();
+    if (!line.startsWith('['))
+        return std::nullopt;
+    for (qsizetype close = line.indexOf(']', 1); close >= 0; close = line.indexOf(']', close + 1)) {
+        const QByteArrayView rest = line.sliced(close + 1).trimmed();
+        if (rest.isEmpty() || rest.startsWith(';') || rest.startsWith('#'))
+            return line.sliced(1, close - 1);
+    }
+    return std::nullopt;
+}
+
 bool isBlank(const QByteArray &text)
 {
     return text.trimmed().isEmpty();
@@ -197,10 +225,9 @@ SettingsFile::SettingsFile(const QByteArray &input)
             }
         }
 
-        const QByteArray trimmed = line.text.trimmed();
-        if (trimmed.size() >= 2 && trimmed.startsWith('[') && trimmed.endsWith(']')) {
+        if (const std::optional<QByteArrayView> header = headerName(line.text)) {
             Section section;
-            section.name = nameFrom(QByteArrayView(trimmed).sliced(1, trimmed.size() - 2));
+            section.name = nameFrom(*header);
             section.headed = true;
             section.header = line;
             m_sections.append(section);
@@ -208,6 +235,7 @@ SettingsFile::SettingsFile(const QByteArray &input)
         }
         Section &current = m_sections.last();
         const qsizetype eq = line.text.indexOf('=');
+        const QByteArrayView trimmed = QByteArrayView(line.text).trimmed();
         if (eq > 0 && !trimmed.startsWith(';') && !trimmed.startsWith('#')) {
             const QString key = nameFrom(QByteArrayView(line.text).first(eq));
             if (!key.isEmpty()) {
@@ -255,7 +283,7 @@ std::optional<SettingsFile::Place> SettingsFile::find(const QString &section, co
 QString SettingsFile::valueAt(Place place) const
 {
     const Line &line = m_sections.at(place.section).lines.at(place.line);
-    return readValue(QString::fromUtf8(QByteArrayView(line.text).sliced(line.valueAt)));
+    return readValue(valueText(QByteArrayView(line.text).sliced(line.valueAt)));
 }
 
 QString SettingsFile::value(const QString &section, const QString &key) const
@@ -319,8 +347,9 @@ void SettingsFile::endLastLine()
     for (auto section = m_sections.rbegin(); section != m_sections.rend(); ++section) {
         Line *last = !section->lines.isEmpty() ? &section->lines.last() : section->headed ? &section->header : nullptr;
         if (last) {
+            // A CR at the end of the text would run into a "\n" as one line end.
             if (last->end.isEmpty())
-                last->end = m_newline;
+                last->end = last->text.endsWith('\r') ? QByteArrayLiteral("\r\n") : m_newline;
             return;
         }
     }
@@ -364,7 +393,7 @@ QString SettingsFile::keyOf(const Line &line)
 
 QString SettingsFile::readValue(QStringView written)
 {
-    if (!written.contains(u'\\') && !written.startsWith(u'"') && !written.startsWith(u"@@"))
+    if (!written.contains(u'\\') && !written.startsWith(u'"') && !written.startsWith(u'@'))
         return written.toString();
     return unescaped(written).value_or(written.toString());
 }

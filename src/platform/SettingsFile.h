@@ -12,21 +12,23 @@ namespace platform {
 // The settings store's file, kept line for line. It is UTF-8 text of "[section]" headers and
 // "key=value" lines; a line that is neither (a comment, a blank line, one without "=", an
 // unclosed "[section", stray bytes) means nothing and is written back exactly as it was
-// read. Sections and lines stay in the order of the file, and a line whose value is not
-// changed keeps its bytes: a save rewrites nothing that was not written.
+// read. A header may be followed by blanks and a ";" or "#" comment ("[save1] ; drinks").
+// Sections and lines stay in the order of the file, and a line whose value is not changed
+// keeps its bytes and its line end: a save rewrites nothing that was not written.
 //
 // Reading: a key's value is the first line with that key under a header of that section
 // (a section may stand in the file more than once); the key is the text before the first
 // "=", without blanks around it, and the value everything after it up to the line end, as
-// it stands: commas, quotes, blanks and all. The one exception is the escaped form, which
-// carries what one line cannot (a line break) and is how earlier versions of this program
-// wrote a value with a comma, a quote, a backslash or a blank at either end (they used
-// QSettings' INI format): the value wholly in double quotes, or without them and free of
-// "," ";" "=" and of blanks at either end; inside, a backslash escapes \a \b \f \n \r \t \v
-// \" \\ and \0, \x and hex digits give the character of that number, and "@@" at the start
-// stands for "@". A value that is well formed that way is read through the escapes; any other
-// (C:\500, a "quote, 1,000) is taken as it stands. Names of keys and sections may hold
-// %XX and %UXXXX escapes for other characters.
+// it stands: commas, quotes, blanks, a leading U+FEFF and all. The one exception is the
+// escaped form, which carries what one line cannot (a line break) and is how earlier
+// versions of this program wrote a value with a comma, a quote, a backslash or a blank at
+// either end (they used QSettings' INI format): the value wholly in double quotes, or
+// without them and free of "," ";" "=" and of blanks at either end; inside, a backslash
+// escapes \a \b \f \n \r \t \v \" \\ and \0, \x and hex digits give the character of that
+// number, "@@" at the start stands for "@", and "@String(...)" (QSettings' form of text
+// with a NUL) for the text in the brackets. A value that is well formed that way is read
+// through the escapes; any other (C:\500, a "quote, 1,000) is taken as it stands. Names of
+// keys and sections may hold %XX and %UXXXX escapes for other characters.
 //
 // Writing: a value is written as it stands unless that would read back as something else
 // (it holds a line break, or looks like an escaped value); then it is written escaped, in

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <utility>
 
 namespace platform {
 
@@ -33,21 +35,29 @@ QString SettingsStore::read(const QString &section, const QString &key) const
 
 void SettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
-    m_unsaved.append({section, key, value, false});
-    apply(m_file, m_unsaved.last());
+    change({section, key, value, false});
 }
 
 void SettingsStore::deleteSection(const QString &section)
 {
-    m_unsaved.append({section, QString(), QString(), true});
-    apply(m_file, m_unsaved.last());
+    change({section, QString(), QString(), true});
 }
 
 void SettingsStore::deleteKey(const QString &section, const QString &key)
 {
     if (key.isEmpty())
         return; // no key has an empty name; a change without a key is a section's deletion
-    m_unsaved.append({section, key, QString(), true});
+    change({section, key, QString(), true});
+}
+
+void SettingsStore::change(Change change)
+{
+    if (!ensureLoaded()) {
+        if (m_refused.isEmpty())
+            m_refused = m_error;
+        return;
+    }
+    m_unsaved.append(std::move(change));
     apply(m_file, m_unsaved.last());
 }
 
@@ -63,16 +73,22 @@ void SettingsStore::apply(SettingsFile &file, const Change &change)
 
 bool SettingsStore::readDisk(QByteArray &bytes, bool &exists) const
 {
-    QFile file(m_fileName);
-    exists = QFileInfo::exists(m_fileName);
-    if (!exists) {
-        bytes.clear();
-        return true;
+    // Only a file that is not there is an empty store; one that cannot even be looked for
+    // (a file where its folder should be, a folder that may not be entered) is unreadable.
+    struct stat status = {};
+    exists = ::stat(QFile::encodeName(m_fileName).constData(), &status) == 0;
+    if (!exists && errno != ENOENT) {
+        m_error = fileFault(m_fileName, errno);
+        return false;
     }
-    if (QFileInfo(m_fileName).isDir()) {
+    bytes.clear();
+    if (!exists)
+        return true;
+    if (S_ISDIR(status.st_mode)) {
         m_error = fileFault(m_fileName, EISDIR);
         return false;
     }
+    QFile file(m_fileName);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = fileFault(m_fileName, lastFileError());
@@ -95,27 +111,32 @@ bool SettingsStore::ensureLoaded() const
     bool exists = false;
     if (!readDisk(bytes, exists))
         return false;
+    loadFrom(bytes);
+    return true;
+}
+
+void SettingsStore::loadFrom(const QByteArray &bytes) const
+{
     m_onDisk = bytes;
     m_file = SettingsFile(bytes);
     for (const Change &change : m_unsaved)
         apply(m_file, change);
     m_loaded = true;
     m_error.clear();
-    return true;
 }
 
 bool SettingsStore::save()
 {
+    // Changes that were not taken fail this save, whatever became of the others.
+    const QString refused = std::exchange(m_refused, QString());
     // What another program wrote since the last load is kept; a file that cannot be read is
     // not replaced by what little this store knows of it.
     QByteArray onDisk;
     bool exists = false;
     if (!readDisk(onDisk, exists))
         return false;
-    if (m_loaded && onDisk != m_onDisk)
-        m_loaded = false;
-    if (!ensureLoaded())
-        return false;
+    if (!m_loaded || onDisk != m_onDisk)
+        loadFrom(onDisk);
     const QByteArray bytes = m_file.toBytes();
     if (exists ? bytes != onDisk : !bytes.isEmpty()) {
         const QString folder = QFileInfo(m_fileName).path();
@@ -132,8 +153,8 @@ bool SettingsStore::save()
     }
     m_onDisk = bytes;
     m_unsaved.clear();
-    m_error.clear();
-    return true;
+    m_error = refused;
+    return refused.isEmpty();
 }
 
 bool SettingsStore::isReadable() const

@@ -37,10 +37,16 @@ public:
     // now, with those changes made, replaces it in one step, synced. False when that could
     // not be done, or when the file is there but cannot be read (it is then not replaced):
     // the changes stay in memory and the next save() tries them again.
+    //
+    // Changes are only ever made to what was read from the file. While the file has never
+    // been read (it was there but could not be read), read() gives "" for everything, and a
+    // screen that wrote that back would empty whatever the file holds once it reads again:
+    // such changes are not taken, and the next save() fails, saying why.
     bool save();
 
-    // False when the store's file is there but cannot be read: what read() gives may then
-    // differ from what is on disk. A store that does not exist yet is readable.
+    // False while the store's file is there but has never been read: read() then gives ""
+    // for every key, whatever the file holds. Once read, the store goes on from what it read,
+    // also while the file cannot be read again. A store that does not exist yet is readable.
     bool isReadable() const;
 
     // Where the store lives.
@@ -60,11 +66,14 @@ private:
         QString value;
         bool removal = false; // of the key, or of the whole section when there is no key
     };
+    void change(Change change);
     static void apply(SettingsFile &file, const Change &change);
     // The file on disk and whether it is there; false when it is there but cannot be read.
     bool readDisk(QByteArray &bytes, bool &exists) const;
     // m_file from the disk and the unsaved changes, unless that was done already.
     bool ensureLoaded() const;
+    // m_file from these bytes of the file and the unsaved changes.
+    void loadFrom(const QByteArray &bytes) const;
 
     QString m_fileName;
     // What the last load read or the last save wrote, and that with the unsaved changes.
@@ -73,6 +82,9 @@ private:
     mutable bool m_loaded = false;
     mutable QString m_error;
     QList<Change> m_unsaved;
+    // Why changes were not taken since the last save, for the next save() to report; "" when
+    // none were refused.
+    QString m_refused;
 };
 
 } // namespace platform

@@ -15,35 +15,29 @@ namespace platform {
 
 namespace {
 
-// The lines of a text or of its bytes, each without its CR or CR LF. No CP932 character has
-// a CR among its bytes, so a file's bytes can be split before they are decoded.
-template <typename Text>
-QList<Text> linesOf(const Text &text)
+// Calls take(start, length) for each line of a text or of its bytes, a line ending at CR
+// or CR LF, which are not part of it. No CP932 character has a CR or LF among its bytes, so
+// the lines of a file's bytes are the lines of its text, place for place.
+template <typename Text, typename Take>
+void forEachLine(const Text &text, Take take)
 {
     const typename Text::value_type cr('\r'), lf('\n');
-    QList<Text> lines;
-    qsizetype start = 0;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) != cr)
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (i + 1 < n && text.at(i + 1) == lf)
-            ++i;
-        start = i + 1;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf(cr); end >= 0; end = text.indexOf(cr, start)) {
+        take(start, end - start);
+        start = end + 1 < n && text.at(end + 1) == lf ? end + 2 : end + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+        take(start, n - start);
 }
 
-bool isAscii(const QByteArray &bytes)
+QByteArray crLfLines(const QStringList &lines)
 {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += TextFiles::encode(line) + "\r\n";
+    return bytes;
 }
 
 TextFiles::Result failure(const QString &name, int error)
@@ -82,27 +76,9 @@ QString TextFiles::decode(const QByteArray &bytes)
 
 QStringList TextFiles::splitLines(const QString &text)
 {
-    return linesOf(text);
-}
-
-QByteArray TextFiles::joinedLines(const QString &name, const QStringList &lines,
-                                  QHash<QString, QByteArrayList> *asRead) const
-{
-    QHash<QString, QByteArrayList> unused = m_asRead.value(name);
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        const auto read = unused.find(line);
-        if (read != unused.end() && !read->isEmpty()) {
-            const QByteArray raw = read->takeFirst();
-            bytes += raw;
-            if (asRead)
-                (*asRead)[line].append(raw);
-        } else {
-            bytes += encode(line);
-        }
-        bytes += "\r\n";
-    }
-    return bytes;
+    QStringList lines;
+    forEachLine(text, [&](qsizetype start, qsizetype length) { lines.append(text.sliced(start, length)); });
+    return lines;
 }
 
 TextFiles::Result TextFiles::ensureExists(const QString &name) const
@@ -121,29 +97,19 @@ TextFiles::Lines TextFiles::readAll(const QString &name) const
 {
     QFile file(path(name));
     if (Result dir = directoryFailure(name, file.fileName()); !dir)
-        return {{}, false, dir.error};
+        return {{}, false, dir.error, {}};
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, false, failure(name, lastFileError()).error};
+        return {{}, false, failure(name, lastFileError()).error, {}};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, false, failure(name, lastFileError()).error};
+        return {{}, false, failure(name, lastFileError()).error, {}};
 
-    Lines read{{}, true, {}};
-    QHash<QString, QByteArrayList> asRead;
-    for (const QByteArray &raw : linesOf(bytes)) {
-        const QString line = decode(raw);
-        if (!isAscii(raw) && encode(line) != raw)
-            asRead[line].append(raw);
-        read.lines.append(line);
-    }
-    m_asRead.insert(name, asRead);
-    return read;
+    return {cp932::decodeLines(bytes), true, {}, bytes};
 }
 
 TextFiles::Appending::Appending(const TextFiles &files, const QString &name)
-    : m_files(files)
-    , m_name(name)
+    : m_name(name)
     , m_file(std::make_unique<QFile>(files.path(name)))
 {
     if (m_opened = directoryFailure(name, m_file->fileName()); !m_opened)
@@ -181,7 +147,7 @@ TextFiles::Result TextFiles::Appending::append(const QStringList &lines)
         if (last[tail - 1] != '\r' && !(tail == 2 && last[0] == '\r' && last[1] == '\n'))
             bytes = "\r\n";
     }
-    bytes += m_files.joinedLines(m_name, lines, nullptr);
+    bytes += crLfLines(lines);
     errno = 0;
     if (file.write(bytes) != bytes.size())
         return takeBack(lastFileError());
@@ -206,15 +172,30 @@ TextFiles::Result TextFiles::appendLines(const QString &name, const QStringList 
     return file.append(lines);
 }
 
-TextFiles::Result TextFiles::rewrite(const QString &name, const QStringList &lines) const
+TextFiles::Lines TextFiles::rewrite(const QString &name, const Lines &read, const QList<qsizetype> &positions) const
 {
     if (Result dir = directoryFailure(name, path(name)); !dir)
-        return dir;
-    QHash<QString, QByteArrayList> asRead;
-    if (const int error = replaceFile(path(name), joinedLines(name, lines, &asRead)))
-        return failure(name, error);
-    m_asRead.insert(name, asRead);
-    return {true, {}};
+        return {{}, false, dir.error, {}};
+    QList<QByteArrayView> asRead;
+    asRead.reserve(read.lines.size());
+    forEachLine(read.bytes, [&](qsizetype start, qsizetype length) {
+        asRead.append(QByteArrayView(read.bytes).sliced(start, length));
+    });
+    // Lines that were not read from a file have only their text.
+    const bool readFromFile = asRead.size() == read.lines.size();
+    Lines written{{}, true, {}, {}};
+    written.lines.reserve(positions.size());
+    for (const qsizetype at : positions) {
+        written.lines.append(read.lines.at(at));
+        if (readFromFile)
+            written.bytes += asRead.at(at);
+        else
+            written.bytes += encode(read.lines.at(at));
+        written.bytes += "\r\n";
+    }
+    if (const int error = replaceFile(path(name), written.bytes))
+        return {{}, false, failure(name, error).error, {}};
+    return written;
 }
 
 TextFiles::Result TextFiles::remove(const QString &name) const

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArrayList>
+#include <QByteArray>
 #include <QDir>
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,6 +22,8 @@ public:
         QStringList lines;
         bool ok = false;
         QString error;
+        // The file as read: a rewrite takes each line's bytes from here, by its position.
+        QByteArray bytes;
     };
 
     struct Result
@@ -56,36 +58,39 @@ public:
         // Whether the file could be opened (and made when missing) for writing.
         const Result &opened() const { return m_opened; }
         // Appends text and CR LF for each line, on a line of its own even when the file's last
-        // line has no line end. The bytes are flushed to disk before this returns; a write that
-        // stops part-way is taken back.
+        // line has no line end. A character that CP932 does not have is written in the form
+        // CP932 has for it where there is one (a wave dash, a minus sign, the pound and cent
+        // signs as their full-width forms), otherwise as "?". The bytes are flushed to disk
+        // before this returns; a write that stops part-way is taken back.
         Result append(const QStringList &lines);
 
     private:
         friend class TextFiles;
         Appending(const TextFiles &files, const QString &name);
 
-        const TextFiles &m_files;
         QString m_name;
         std::unique_ptr<QFile> m_file;
         Result m_opened;
     };
     Appending openForAppending(const QString &name) const;
 
-    // Opens the file for appending, appends, closes.
+    // Opens the file for appending, appends (see Appending::append), closes.
     Result appendLine(const QString &name, const QString &line) const;
     Result appendLines(const QString &name, const QStringList &lines) const;
 
-    // Replaces the whole file with these lines in one step: the old content stays in place
-    // until the new one is completely on disk. No lines gives a 0-byte file. A line that
-    // readAll() gave from this file, and that its text alone would not give back byte for
-    // byte (a byte that is no CP932, half a character at the end, a character CP932 has
-    // twice), is written as it was read.
-    Result rewrite(const QString &name, const QStringList &lines) const;
+    // Replaces the whole file with lines of an earlier reading of it, named by their
+    // positions in read.lines, in the order given (a position may come twice), each ended by
+    // CR LF. Each line is written with the very bytes it was read from, so that a deletion
+    // changes no other line, not even one whose text alone would give other bytes (a byte
+    // that is no CP932, half a character, a character CP932 has twice). It happens in one
+    // step: the old content stays in place until the new one is completely on disk. No lines
+    // give a 0-byte file. Gives the file as written, to rewrite it again from.
+    Lines rewrite(const QString &name, const Lines &read, const QList<qsizetype> &positions) const;
 
     Result remove(const QString &name) const;
 
-    // Deletes what a rewrite that was cut off (a crash, a kill) left beside the file: the
-    // temporary files named after it, "<name>.XXXXXX". Nothing else is touched.
+    // Deletes what a rewrite that was cut off (a crash, a kill) left beside the file: its
+    // temporaries, of a form that only they have (see replaceFile()). Nothing else is touched.
     void removeLeftovers(const QString &name) const;
 
     // The conversions themselves, for those who build the bytes of a file.
@@ -94,12 +99,7 @@ public:
     static QStringList splitLines(const QString &text);
 
 private:
-    QByteArray joinedLines(const QString &name, const QStringList &lines, QHash<QString, QByteArrayList> *asRead) const;
-
     QDir m_folder;
-    // Per file, the lines of its last reading whose text would be written differently, as
-    // the bytes they were read from: each text with those of the lines that had it.
-    mutable QHash<QString, QHash<QString, QByteArrayList>> m_asRead;
 };
 
 } // namespace platform

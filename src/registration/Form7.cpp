@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <numeric>
+
 namespace registration {
 
 using platform::bgr;
@@ -129,7 +131,7 @@ void Form7::Command_Click(int n)
 
 // The name goes in exactly as typed: blanks, duplicates and all. Only the empty text is no
 // name.
-void Form7::registerName(const Side &side)
+void Form7::registerName(Side &side)
 {
     const QString name = side.box->text();
     if (name.isEmpty())
@@ -147,37 +149,44 @@ void Form7::registerName(const Side &side)
 
 // The file is written first: the list changes only once the file holds the new list, so a
 // failed write leaves both as they were.
-void Form7::deleteSelected(const Side &side)
+void Form7::deleteSelected(Side &side)
 {
     const int index = side.list->listIndex();
     if (index < 0)
         return;
-    QStringList remaining = side.list->entries();
+    QList<qsizetype> remaining = side.lines;
     remaining.removeAt(index);
-    const platform::TextFiles::Result written = m_services.files.rewrite(side.file, remaining);
-    if (!written) {
+    platform::TextFiles::Lines written = m_services.files.rewrite(side.file, side.read, remaining);
+    if (!written.ok) {
         m_services.messages.inform(
             QStringLiteral("削除できませんでした。一覧とファイルは元のままです。\n%1").arg(written.error));
         return;
     }
     side.list->removeEntry(index);
     side.list->setListIndex(-1);
+    // The file now holds the list's entries in the list's order.
+    side.read = std::move(written);
+    side.lines.removeLast();
+    std::iota(side.lines.begin(), side.lines.end(), 0);
 }
 
-void Form7::reloadList(const Side &side)
+void Form7::reloadList(Side &side)
 {
     side.list->clear();
+    side.read = {};
+    side.lines.clear();
     // A file that is missing after all is an empty list; the next write creates it.
     if (!QFileInfo::exists(m_services.files.path(side.file)))
         return;
-    const platform::TextFiles::Lines read = m_services.files.readAll(side.file);
+    platform::TextFiles::Lines read = m_services.files.readAll(side.file);
     if (!read.ok) {
         m_services.messages.inform(
             QStringLiteral("一覧を読み込めませんでした。表示している一覧はファイルの内容と異なります。\n%1")
                 .arg(read.error));
         return;
     }
-    side.list->setEntries(read.lines);
+    side.lines = side.list->setEntries(read.lines);
+    side.read = std::move(read);
 }
 
 } // namespace registration

@@ -2,6 +2,7 @@
 
 #include "platform/Form.h"
 #include "platform/Services.h"
+#include "platform/TextFiles.h"
 
 namespace platform {
 class CommandButton;
@@ -57,11 +58,16 @@ private:
         platform::TextBox *box = nullptr;
         platform::ListBox *list = nullptr;
         QString file;
+        // The file as last read or written, and for each entry of the list, in the list's
+        // order, the line of the file that it is: a deletion writes every other line back
+        // with its own bytes.
+        platform::TextFiles::Lines read;
+        QList<qsizetype> lines;
     };
 
-    void registerName(const Side &side);
-    void deleteSelected(const Side &side);
-    void reloadList(const Side &side);
+    void registerName(Side &side);
+    void deleteSelected(Side &side);
+    void reloadList(Side &side);
 
     platform::Services m_services;
     RegistrationNavigator &m_navigator;

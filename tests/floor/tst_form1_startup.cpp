@@ -64,15 +64,26 @@ void TestForm1Startup::existingFilesAreLeftAsTheyAre()
     QCOMPARE(env.readBytes("tokui.txt"), QByteArray("A\r\n"));
 }
 
+// Dated and backup copies that a floor manager keeps beside the data files are theirs:
+// start-up deletes only the temporaries that a cut-off save of ours leaves.
 void TestForm1Startup::startUpRemovesWhatACutOffSaveLeft()
 {
     TestEnvironment env;
     const QString config = env.configPath() + "/Rurodararezaro1";
     QVERIFY(QDir().mkpath(config));
     env.writeBytes("tokui.txt", "A\r\n");
-    const QStringList leftovers{"hito.txt.AbCdEf", "tokui.txt.x1Y2z3", "nipou.txt.QWERTY",
-                                "config/Rurodararezaro1/Rurodararezaro1.ini.kLmNoP"};
-    const QStringList others{"hito.txt.old", "notes.txt.AbCdEf", "config/Rurodararezaro1/Rurodararezaro1.ini.bak"};
+    const QStringList leftovers{".hito.txt.floor-tmp.AbCdEf", ".tokui.txt.floor-tmp.x1Y2z3",
+                                ".nipou.txt.floor-tmp.QWERTY",
+                                "config/Rurodararezaro1/.Rurodararezaro1.ini.floor-tmp.kLmNoP"};
+    const QStringList others{"hito.txt.backup",
+                             "nipou.txt.241212",
+                             "tokui.txt.201212",
+                             "nipou.txt.Report",
+                             "hito.txt.AbCdEf",
+                             "notes.txt.AbCdEf",
+                             ".notes.txt.floor-tmp.AbCdEf",
+                             "config/Rurodararezaro1/Rurodararezaro1.ini.backup",
+                             "config/Rurodararezaro1/Rurodararezaro1.ini.202612"};
     for (const QString &name : leftovers + others)
         env.writeBytes(name, "half");
 
@@ -81,8 +92,10 @@ void TestForm1Startup::startUpRemovesWhatACutOffSaveLeft()
     QCOMPARE(form.startUpError(), "");
     for (const QString &name : leftovers)
         QVERIFY2(!QFile::exists(env.dataPath(name)), qPrintable(name));
-    for (const QString &name : others)
+    for (const QString &name : others) {
         QVERIFY2(QFile::exists(env.dataPath(name)), qPrintable(name));
+        QCOMPARE(env.readBytes(name), QByteArray("half"));
+    }
     QCOMPARE(env.readBytes("tokui.txt"), QByteArray("A\r\n"));
 }
 
@@ -224,6 +237,7 @@ void TestForm1Startup::unusableDataFileEndsStartUp_data()
     QTest::newRow("staff list") << "hito.txt";
     QTest::newRow("customer list") << "tokui.txt";
     QTest::newRow("daily report") << "nipou.txt";
+    QTest::newRow("settings") << "config/Rurodararezaro1/Rurodararezaro1.ini";
 }
 
 void TestForm1Startup::unusableDataFileEndsStartUp()
@@ -231,7 +245,7 @@ void TestForm1Startup::unusableDataFileEndsStartUp()
     QFETCH(QString, blocked);
     TestEnvironment env;
     // A folder where the file should be cannot be opened even by root.
-    QVERIFY(env.dataDir().mkdir(blocked));
+    QVERIFY(env.dataDir().mkpath(blocked));
     const QString other = blocked == "hito.txt" ? "nipou.txt" : "hito.txt";
     env.writeBytes(other, "keep\r\n");
     QPointer<Form1> form = new Form1(env.services());
@@ -239,6 +253,8 @@ void TestForm1Startup::unusableDataFileEndsStartUp()
     QVERIFY(!form->startUpError().isEmpty());
     QCOMPARE(env.messages.shown().size(), 1);
     QVERIFY2(env.messages.shown().first().text.contains(blocked), qPrintable(env.messages.texts().join('|')));
+    QVERIFY2(env.messages.shown().first().text.contains(u"同じ名前のフォルダーがあります"_qs),
+             qPrintable(env.messages.texts().join('|')));
     QVERIFY(!form->isVisible());
     QVERIFY(form->isUnloaded());
     QCOMPARE(form->timer1()->interval(), 0);

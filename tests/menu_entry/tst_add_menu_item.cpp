@@ -4,6 +4,7 @@
 #include "platform/CommandButton.h"
 #include "platform/TabControl.h"
 
+#include <QDir>
 #include <QTabBar>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private slots:
     void firstFreeLineIsFilled();
     void eachPressTakesALineOfItsOwn();
     void priceIsReadAtThePress();
+    void handEditedMenusReadAsMeant();
 };
 
 void TestAddMenuItem::firstFreeLineIsFilled_data()
@@ -174,6 +176,24 @@ void TestAddMenuItem::priceIsReadAtThePress()
     QCOMPARE(line(sheet, 1).price, "3000");
     QCOMPARE(line(sheet, 2).price, "3500");
     QCOMPARE(line(sheet, 2).item, u"花束"_qs);
+}
+
+// Menus edited by hand: a comment after a header keeps its section's keys in that section,
+// so the drink keeps its own price rather than the meal's before it.
+void TestAddMenuItem::handEditedMenusReadAsMeant()
+{
+    SheetFixture f;
+    QVERIFY(QDir().mkpath(f.env.configPath() + "/Rurodararezaro1"));
+    f.env.writeBytes("config/Rurodararezaro1/Rurodararezaro1.ini",
+                     "[save2]\nmyd1=Rice\nmyd41=300\n\n[save1] ; drinks\nmyd1=Beer\nmyd41=500\n");
+    const std::unique_ptr<platform::SettingsStore> store = f.env.freshStore();
+    Form2 *sheet = f.open("3", store.get());
+    QCOMPARE(sheet->menuButton(1, 1)->caption(), "Beer");
+    QCOMPARE(sheet->menuButton(2, 1)->caption(), "Rice");
+    press(sheet, 1);
+    press(sheet, 41);
+    QCOMPARE(line(sheet, 1).price, "500");
+    QCOMPARE(line(sheet, 2).price, "300");
 }
 
 QTEST_MAIN(TestAddMenuItem)

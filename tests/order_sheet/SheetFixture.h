@@ -23,11 +23,16 @@ struct SheetFixture
 
     store::MenuCatalogue catalogue() { return store::MenuCatalogue(*env.settings); }
 
-    order_sheet::Form2 *open(const QString &currentTable)
+    // Through another store than the floor board's where one is given: one that has not read
+    // its file yet, as at a start.
+    order_sheet::Form2 *open(const QString &currentTable, platform::SettingsStore *store = nullptr)
     {
         floorBoard.currentTable()->setCaption(currentTable);
         floorBoard.hide();
-        sheet = new order_sheet::Form2(env.services(), &floorBoard);
+        delete sheet;
+        const platform::Services services{store ? *store : *env.settings, *env.files, env.messages, env.clock,
+                                          env.printer};
+        sheet = new order_sheet::Form2(services, &floorBoard);
         sheet->showForm();
         verifyExposed(sheet);
         return sheet;

@@ -2,11 +2,13 @@
 
 #include "platform/Application.h"
 #include "platform/CommandButton.h"
+#include "platform/FileFault.h"
 #include "platform/Geometry.h"
 #include "platform/Shape.h"
 #include "platform/TabControl.h"
 #include "platform/TextBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTabBar>
@@ -63,6 +65,7 @@ private slots:
     void clicksOnPlainLabelsChangeNothing();
     void closeBoxSavesLikeOk();
     void unwritableStoreStillCloses();
+    void unreadableStoreCostsNoOrder();
 };
 
 void TestForm2::layout_data()
@@ -523,6 +526,43 @@ void TestForm2::unwritableStoreStillCloses()
     QFile after(file);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+}
+
+// Table 3 holds Beer x 2 at 500, and the program starts while the store's file cannot be
+// read. A sheet opened then says that it shows nothing of what is stored; closed, it saves
+// nothing, and once the file reads again, another table's save leaves table 3 as it was.
+void TestForm2::unreadableStoreCostsNoOrder()
+{
+    SheetFixture f;
+    f.env.settings->write(section(3), key(1), "Beer");
+    f.env.settings->write(section(3), key(20), "2");
+    f.env.settings->write(section(3), key(39), "500");
+    QVERIFY(f.env.settings->save());
+    const QString file = f.env.settings->fileName();
+    QVERIFY(QFile::rename(file, file + ".moved"));
+    QVERIFY(QDir().mkdir(file));
+
+    const std::unique_ptr<platform::SettingsStore> store = f.env.freshStore();
+    Form2 *sheet = f.open("3", store.get());
+    QCOMPARE(sheet->itemLabel(1)->caption(), "");
+    QCOMPARE(f.env.messages.shown().size(), 1);
+    QVERIFY2(f.env.messages.texts().first().startsWith(u"注文とメニューを読み込めませんでした。"_qs),
+             qPrintable(f.env.messages.texts().first()));
+    QVERIFY(f.env.messages.texts().first().contains(platform::fileFault(file, EISDIR)));
+    click(sheet->okButton());
+    QCOMPARE(f.env.messages.shown().size(), 2);
+    QVERIFY(f.env.messages.texts().last().startsWith(u"注文を保存できませんでした。"_qs));
+
+    QVERIFY(QDir().rmdir(file));
+    QVERIFY(QFile::rename(file + ".moved", file));
+    sheet = f.open("5", store.get());
+    click(sheet->okButton());
+    QCOMPARE(f.env.messages.shown().size(), 2);
+    const auto restarted = f.env.freshStore();
+    QCOMPARE(restarted->read(section(3), key(1)), "Beer");
+    QCOMPARE(restarted->read(section(3), key(20)), "2");
+    QCOMPARE(restarted->read(section(3), key(39)), "500");
+    QCOMPARE(restarted->read(section(5), key(1)), "");
 }
 
 QTEST_MAIN(TestForm2)

@@ -29,7 +29,9 @@ private slots:
     void valuesComeBackAsWritten_data();
     void valuesComeBackAsWritten();
     void fullDiskSaysWhyAndKeepsTheFile();
-    void unreadableFileIsNotReplaced();
+    void unreadableFileIsNeverWrittenOver_data();
+    void unreadableFileIsNeverWrittenOver();
+    void refusedChangesFailTheNextSave();
 
 private:
     static void writeFile(const SettingsStore &store, const QByteArray &bytes);
@@ -204,6 +206,21 @@ void TestSettingsStore::handWrittenFilesReadAsMeant_data()
     QTest::newRow("crlf, a bom and blanks")
         << QByteArray("\xef\xbb\xbf[save1]\r\n  myd1 = Beer \r\n; a note\r\n") << QStringList{"save1/myd1", " Beer "};
     QTest::newRow("no line end at the end") << QByteArray("[save1]\nmyd1=Beer") << QStringList{"save1/myd1", "Beer"};
+    QTest::newRow("headers with a comment after them")
+        << QByteArray("[save2]\nmyd41=800\n[save1] ; drinks\nmyd41=500\n [save3]\t# other\nmyd1=Tea\n[a]b]\nk=v\n")
+        << QStringList{"save1/myd41", "500", "save2/myd41", "800", "save3/myd1", "Tea", "a]b/k", "v"};
+    QTest::newRow("a header with more after it is no header")
+        << QByteArray("[save1]\nmyd1=Beer\n[save2] meals\nmyd2=Rice\n")
+        << QStringList{"save1/myd2", "Rice", "save2/myd2", ""};
+    QTest::newRow("a value that starts with U+FEFF") << QByteArray("[save1]\nmyd1=\xef\xbb\xbf"
+                                                                   "Beer\n")
+                                                     << QStringList{"save1/myd1", u"\uFEFFBeer"_qs};
+    QTest::newRow("a lone cr ends the file") << QByteArray("[save1]\nmyd1=v\r") << QStringList{"save1/myd1", "v\r"};
+    QTest::newRow("text with a nul as QSettings marks it")
+        << QByteArray("[save1]\nmyd1=@String(a\\0b)\nmyd2=\"@String(1,\\0)\"\nmyd3=@String(x\n")
+        << QStringList{"save1/myd1", QString::fromUtf16(u"a\0b", 3),
+                       "save1/myd2", QString::fromUtf16(u"1,\0", 3),
+                       "save1/myd3", "@String(x"};
     QTest::newRow("a key twice: the first counts") << QByteArray("[save1]\nmyd1=A\nmyd1=B\n[save1]\nmyd1=C\nmyd2=D\n")
                                                    << QStringList{"save1/myd1", "A", "save1/myd2", "D"};
 }
@@ -251,7 +268,10 @@ void TestSettingsStore::whatQSettingsWroteReadsTheSame()
                              QString::fromUtf16(u"\u0001f\u007F"),
                              "",
                              "\"",
-                             u"🍺"_qs};
+                             u"🍺"_qs,
+                             QString::fromUtf16(u"a\0b", 3),
+                             u"\uFEFFBeer"_qs,
+                             "@String(x)"};
     {
         QDir().mkpath(QFileInfo(env.settings->fileName()).path());
         QSettings earlier(env.settings->fileName(), QSettings::IniFormat);
@@ -309,6 +329,10 @@ void TestSettingsStore::valuesComeBackAsWritten_data()
                                                               8);
     QTest::newRow("escaped, a control before a hex digit")
         << QString::fromUtf16(u"\n\u0001A", 3) << QByteArray("myd1=\"\\n\\x1\\x41\"");
+    QTest::newRow("a leading U+FEFF") << u"\uFEFFBeer"_qs
+                                      << QByteArray("myd1=\xef\xbb\xbf"
+                                                    "Beer");
+    QTest::newRow("what QSettings would read as text with a nul") << "@String(x)" << QByteArray("myd1=\"@@String(x)\"");
     QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << QByteArray("myd1=\"\\xd800\"");
 }
 
@@ -342,20 +366,69 @@ void TestSettingsStore::fullDiskSaysWhyAndKeepsTheFile()
     QCOMPARE(env.freshStore()->read("save2", "myd1"), QString(100, u'x'));
 }
 
-void TestSettingsStore::unreadableFileIsNotReplaced()
+// Table 3 holds Beer x 2 at 500 when the file becomes unreadable. A store that starts then
+// reads nothing and takes no change: what a screen would save from that empty view never
+// reaches the file, also once the file reads again.
+void TestSettingsStore::unreadableFileIsNeverWrittenOver_data()
+{
+    QTest::addColumn<bool>("folderInThePlaceOfTheFile");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("a folder where the file should be") << true << EISDIR;
+    QTest::newRow("a file where its folder should be") << false << ENOTDIR;
+}
+
+void TestSettingsStore::unreadableFileIsNeverWrittenOver()
+{
+    QFETCH(bool, folderInThePlaceOfTheFile);
+    QFETCH(int, error);
+    TestEnvironment env;
+    const QByteArray table3("[save43]\nmyd1=Beer\nmyd20=2\nmyd39=500\n");
+    writeFile(*env.settings, table3);
+    const QString blocked =
+        folderInThePlaceOfTheFile ? env.settings->fileName() : QFileInfo(env.settings->fileName()).path();
+    QVERIFY(QFile::rename(blocked, blocked + ".moved"));
+    QVERIFY(folderInThePlaceOfTheFile ? QDir().mkdir(blocked) : QFile(blocked).open(QIODevice::WriteOnly));
+
+    auto store = env.freshStore();
+    QVERIFY(!store->isReadable());
+    QCOMPARE(store->errorString(), fileFault(store->fileName(), error));
+    QCOMPARE(store->read("save43", "myd1"), "");
+    for (int n = 1; n <= 57; ++n)
+        store->write("save43", QStringLiteral("myd%1").arg(n), "");
+    store->deleteSection("save44");
+    QVERIFY(!store->save());
+    QCOMPARE(store->errorString(), fileFault(store->fileName(), error));
+
+    QVERIFY(folderInThePlaceOfTheFile ? QDir().rmdir(blocked) : QFile::remove(blocked));
+    QVERIFY(QFile::rename(blocked + ".moved", blocked));
+    // Another table's save, now that the file reads again: table 3 is as it was.
+    QVERIFY(store->isReadable());
+    QCOMPARE(store->read("save43", "myd1"), "Beer");
+    store->write("save45", "myd1", "Tea");
+    QVERIFY(store->save());
+    QCOMPARE(fileBytes(*store), table3 + "\n[save45]\nmyd1=Tea\n");
+}
+
+// Changes refused while the file could not be read fail the next save, even when the file
+// reads again by then: they are not on disk.
+void TestSettingsStore::refusedChangesFailTheNextSave()
 {
     TestEnvironment env;
-    QVERIFY(QDir().mkpath(env.settings->fileName()));
-    QVERIFY(!env.settings->isReadable());
-    QCOMPARE(env.settings->errorString(), fileFault(env.settings->fileName(), EISDIR));
-    env.settings->write("save1", "myd1", "Beer");
-    QVERIFY(!env.settings->save());
-    QVERIFY(QFileInfo(env.settings->fileName()).isDir());
+    writeFile(*env.settings, "[save43]\nmyd1=Beer\n");
+    QVERIFY(QFile::rename(env.settings->fileName(), env.settings->fileName() + ".moved"));
+    QVERIFY(QDir().mkdir(env.settings->fileName()));
+    auto store = env.freshStore();
+    store->write("save43", "myd1", "");
+    QVERIFY(QDir().rmdir(env.settings->fileName()));
+    QVERIFY(QFile::rename(env.settings->fileName() + ".moved", env.settings->fileName()));
 
-    QVERIFY(QDir(env.settings->fileName()).removeRecursively());
-    QVERIFY(env.settings->isReadable());
-    QCOMPARE(env.settings->read("save1", "myd1"), "Beer");
-    QVERIFY(env.settings->save());
+    store->write("save44", "myd1", "Tea");
+    QVERIFY(!store->save());
+    QCOMPARE(store->errorString(), fileFault(store->fileName(), EISDIR));
+    QCOMPARE(fileBytes(*store), QByteArray("[save43]\nmyd1=Beer\n\n[save44]\nmyd1=Tea\n"));
+    QVERIFY(store->save());
+    QCOMPARE(store->errorString(), "");
 }
 
 QTEST_MAIN(TestSettingsStore)

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <numeric>
+
 using namespace platform;
 
 class TestTextFiles : public QObject
@@ -24,6 +26,7 @@ private slots:
     void appendStartsOnALineOfItsOwn();
     void rewriteReplacesWhole();
     void rewriteToNothingLeavesEmptyFile();
+    void rewriteKeepsLinkAndPermissions();
     void failuresNameTheFile();
     void failuresSayWhyInJapanese_data();
     void failuresSayWhyInJapanese();
@@ -97,6 +100,9 @@ void TestTextFiles::linesComeBackAsTheyWereRead_data()
         << QByteArray("\x87\x90\x81\xe0\r\n\xed\x40\xfa\x5c\r\n") << QStringList{u"≒≒"_qs, u"纊纊"_qs};
     QTest::newRow("backslash and tilde") << QByteArray("\\~\r\n") << QStringList{"\\~"};
     QTest::newRow("user-defined area") << QByteArray("\xf0\x40\r\n") << QStringList{u"\uE000"_qs};
+    QTest::newRow("one character in two forms on two lines")
+        << QByteArray("\xfa\x5c\r\n\xed\x40\r\n") << QStringList{u"纊"_qs, u"纊"_qs};
+    QTest::newRow("a lone cr ends a line") << QByteArray("\x82\xa0\rB\r\n") << QStringList{u"あ"_qs, "B"};
 }
 
 void TestTextFiles::linesComeBackAsTheyWereRead()
@@ -110,11 +116,24 @@ void TestTextFiles::linesComeBackAsTheyWereRead()
     QCOMPARE(read.lines, QStringList{"Abe"} + lines);
 
     // As a deletion does: every other line written back.
-    QVERIFY(env.files->rewrite("tokui.txt", lines));
-    const QByteArray expected = bytes.endsWith("\r\n") ? bytes : bytes + "\r\n";
+    QList<qsizetype> others(lines.size());
+    std::iota(others.begin(), others.end(), 1);
+    const TextFiles::Lines written = env.files->rewrite("tokui.txt", read, others);
+    QVERIFY(written.ok);
+    QCOMPARE(written.lines, lines);
+    QByteArray expected = bytes;
+    expected.replace("\r\n", "\r").replace('\r', "\r\n");
+    if (!expected.endsWith("\r\n"))
+        expected += "\r\n";
     QCOMPARE(env.readBytes("tokui.txt"), expected);
-    // And again, from what the rewrite left.
-    QVERIFY(env.files->rewrite("tokui.txt", env.files->readAll("tokui.txt").lines));
+    QCOMPARE(written.bytes, expected);
+
+    // Turned round from what the rewrite gave, and back again from a new reading: each line
+    // goes with its own bytes.
+    QList<qsizetype> reversed(lines.size());
+    std::iota(reversed.rbegin(), reversed.rend(), 0);
+    QVERIFY(env.files->rewrite("tokui.txt", written, reversed).ok);
+    QVERIFY(env.files->rewrite("tokui.txt", env.files->readAll("tokui.txt"), reversed).ok);
     QCOMPARE(env.readBytes("tokui.txt"), expected);
 }
 
@@ -218,19 +237,39 @@ void TestTextFiles::rewriteReplacesWhole()
 {
     TestEnvironment env;
     env.writeBytes("tokui.txt", "a\r\nb\r\nc\r\n");
-    QVERIFY(env.files->rewrite("tokui.txt", {"a", "c"}));
+    QVERIFY(env.files->rewrite("tokui.txt", env.files->readAll("tokui.txt"), {0, 2}).ok);
     QCOMPARE(env.readBytes("tokui.txt"), QByteArray("a\r\nc\r\n"));
     // Nothing of the temporary file is left beside it.
-    QCOMPARE(env.dataDir().entryList(QDir::Files), QStringList{"tokui.txt"});
+    QCOMPARE(env.dataDir().entryList(QDir::Files | QDir::Hidden), QStringList{"tokui.txt"});
+    // Lines that no file gave are written from their text.
+    QVERIFY(env.files->rewrite("tokui.txt", {{u"山田"_qs, "b"}, true, {}, {}}, {1, 0}).ok);
+    QCOMPARE(env.readBytes("tokui.txt"), QByteArray("b\r\n\x8e\x52\x93\x63\r\n"));
 }
 
 void TestTextFiles::rewriteToNothingLeavesEmptyFile()
 {
     TestEnvironment env;
     env.writeBytes("hito.txt", "a\r\n");
-    QVERIFY(env.files->rewrite("hito.txt", {}));
+    QVERIFY(env.files->rewrite("hito.txt", env.files->readAll("hito.txt"), {}).ok);
     QVERIFY(QFile::exists(env.dataPath("hito.txt")));
     QCOMPARE(env.readBytes("hito.txt"), QByteArray());
+}
+
+// The file is replaced where it really is, and stays as private or as open as it was.
+void TestTextFiles::rewriteKeepsLinkAndPermissions()
+{
+    TestEnvironment env;
+    QVERIFY(env.dataDir().mkdir("shared"));
+    env.writeBytes("shared/tokui.txt", "a\r\nb\r\n");
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(env.dataPath("shared/tokui.txt"), permissions));
+    const QFileDevice::Permissions before = QFile::permissions(env.dataPath("shared/tokui.txt"));
+    QVERIFY(QFile::link("shared/tokui.txt", env.dataPath("tokui.txt")));
+
+    QVERIFY(env.files->rewrite("tokui.txt", env.files->readAll("tokui.txt"), {1}).ok);
+    QVERIFY(QFileInfo(env.dataPath("tokui.txt")).isSymLink());
+    QCOMPARE(env.readBytes("shared/tokui.txt"), QByteArray("b\r\n"));
+    QCOMPARE(QFile::permissions(env.dataPath("shared/tokui.txt")), before);
 }
 
 void TestTextFiles::failuresNameTheFile()
@@ -241,7 +280,7 @@ void TestTextFiles::failuresNameTheFile()
     QVERIFY(!made.ok);
     QCOMPARE(made.error, fileFault("nipou.txt", EISDIR));
     QVERIFY(!env.files->appendLine("nipou.txt", "x").ok);
-    QVERIFY(!env.files->rewrite("nipou.txt", {"x"}).ok);
+    QVERIFY(!env.files->rewrite("nipou.txt", {{"x"}, true, {}, {}}, {0}).ok);
     const TextFiles::Lines read = env.files->readAll("nipou.txt");
     QVERIFY(!read.ok);
     QVERIFY(read.error.contains("nipou.txt"));
@@ -278,17 +317,28 @@ void TestTextFiles::failuresSayWhyInJapanese()
     QCOMPARE(fileFault("hito.txt", error), "hito.txt: " + reason);
 }
 
+// What a user keeps beside a list (dated and backup copies) is theirs, whatever its name;
+// only the temporaries a rewrite makes go.
 void TestTextFiles::leftoversOfACutOffRewriteAreRemoved()
 {
     TestEnvironment env;
-    const QStringList kept{"hito.txt",         "hito.txt.bak",     "hito.txt.abc",
-                           "hito.txt.abcdefg", "tokui.txt.QwErTy", "xhito.txt.AbCdEf"};
+    const QStringList kept{"hito.txt",
+                           "hito.txt.backup",
+                           "hito.txt.241212",
+                           "hito.txt.Report",
+                           "hito.txt.AbCdEf",
+                           ".hito.txt.AbCdEf",
+                           ".hito.txt.floor-tmp.AbCdE",
+                           ".hito.txt.floor-tmp.AbCdEfG",
+                           "hito.txt.floor-tmp.AbCdEf",
+                           ".tokui.txt.floor-tmp.AbCdEf",
+                           ".xhito.txt.floor-tmp.AbCdEf"};
     for (const QString &name : kept)
         env.writeBytes(name, "x\r\n");
-    env.writeBytes("hito.txt.AbCdEf", "half");
-    env.writeBytes("hito.txt.x1Y2z3", "");
+    env.writeBytes(".hito.txt.floor-tmp.AbCdEf", "half");
+    env.writeBytes(".hito.txt.floor-tmp.x1Y2z3", "");
     env.files->removeLeftovers("hito.txt");
-    QStringList left = env.dataDir().entryList(QDir::Files);
+    QStringList left = env.dataDir().entryList(QDir::Files | QDir::Hidden);
     QStringList expected = kept;
     left.sort();
     expected.sort();

@@ -36,15 +36,16 @@ void TestTextFilesFullDisk::failedRewriteLeavesFileUnchanged()
     TestEnvironment env;
     const QByteArray before("Ann\r\nBen\r\nCathy\r\n");
     env.writeBytes("hito.txt", before);
-    TextFiles::Result written;
+    const TextFiles::Lines read = env.files->readAll("hito.txt");
+    TextFiles::Lines written;
     {
         FileSizeLimit limit(4);
-        written = env.files->rewrite("hito.txt", {"Ann", "Cathy"});
+        written = env.files->rewrite("hito.txt", read, {0, 2});
     }
     QVERIFY(!written.ok);
     QCOMPARE(written.error, platform::fileFault("hito.txt", EFBIG));
     QCOMPARE(env.readBytes("hito.txt"), before);
-    QCOMPARE(env.dataDir().entryList(QDir::Files), QStringList{"hito.txt"});
+    QCOMPARE(env.dataDir().entryList(QDir::Files | QDir::Hidden), QStringList{"hito.txt"});
 }
 
 QTEST_MAIN(TestTextFilesFullDisk)

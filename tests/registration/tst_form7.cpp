@@ -50,6 +50,7 @@ private slots:
     void pastedLineBreaksAreDropped();
     void deleteRewritesInListOrder_data();
     void deleteRewritesInListOrder();
+    void deletionsInTurnKeepEveryOtherLine();
     void deleteWithoutSelectionChangesNothing();
     void enterInNameBoxLeavesWithoutRegistering();
     void unreadableListIsTold();
@@ -178,6 +179,9 @@ void TestForm7::registerAppendsAndRelists_data()
     QTest::newRow("file gone since start-up is made again")
         << 2 << QByteArray("<missing>") << u"山田様"_qs << kYamada + "\r\n"
         << QStringList{u"山田様"_qs};
+    QTest::newRow("a name typed as the text of a line read: its own bytes")
+        << 2 << QByteArray("A\xff\r\n") << u"A\uFFFD"_qs << QByteArray("A\xff\r\nA?\r\n")
+        << QStringList{"A?", u"A\uFFFD"_qs};
 }
 
 void TestForm7::registerAppendsAndRelists()
@@ -292,6 +296,9 @@ void TestForm7::deleteRewritesInListOrder_data()
     QTest::newRow("names keep bytes that are no CP932")
         << 2 << QByteArray("Ann\r\nB\xff\x1a\r\nC\x82") << 0 << QByteArray("B\xff\x1a\r\nC\x82\r\n")
         << QStringList{u"B\uFFFD\u001A"_qs, u"C\uFFFD"_qs} << false;
+    QTest::newRow("one character in two forms: each line keeps its own")
+        << 2 << QByteArray("\xfa\x5c\r\nAnn\r\n\xed\x40\r\n") << 0 << QByteArray("\xfa\x5c\r\n\xed\x40\r\n")
+        << QStringList{u"纊"_qs, u"纊"_qs} << false;
     QTest::newRow("the only name: a 0-byte file")
         << 1 << QByteArray("Ann\r\n") << 0 << QByteArray() << QStringList{} << false;
     QTest::newRow("file gone since opening is made again")
@@ -321,6 +328,25 @@ void TestForm7::deleteRewritesInListOrder()
     QCOMPARE(env.readBytes(fileOf(side)), after);
     QCOMPARE(form->list(side)->entries(), listed);
     QCOMPARE(form->list(side)->listIndex(), -1);
+    QVERIFY(env.messages.shown().isEmpty());
+    delete form;
+}
+
+// A second deletion starts from what the first wrote: the file's lines are then in the
+// list's order.
+void TestForm7::deletionsInTurnKeepEveryOtherLine()
+{
+    TestEnvironment env;
+    env.writeBytes("hito.txt", "");
+    env.writeBytes("tokui.txt", "c\r\nB\xff\r\na\r\n\xed\x40\r\nd\r\n");
+    QPointer<Form7> form = open(env);
+    QCOMPARE(form->list(2)->entries(), QStringList({"a", u"B\uFFFD"_qs, "c", "d", u"纊"_qs}));
+    for (const char *name : {"c", "a", "d"}) {
+        select(form, 2, int(form->list(2)->entries().indexOf(QString::fromLatin1(name))));
+        QTest::mouseClick(form->deleteButton(2), Qt::LeftButton);
+    }
+    QCOMPARE(env.readBytes("tokui.txt"), QByteArray("B\xff\r\n\xed\x40\r\n"));
+    QCOMPARE(form->list(2)->entries(), QStringList({u"B\uFFFD"_qs, u"纊"_qs}));
     QVERIFY(env.messages.shown().isEmpty());
     delete form;
 }
