@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 
 namespace platform {
 
@@ -30,9 +31,9 @@ void Label::paintEvent(QPaintEvent *event)
     }
     QLabel::paintEvent(event);
     if (m_bordered) {
+        // Over the frame's own line, which takes the text colour.
         QPainter painter(this);
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        qDrawPlainRect(&painter, frameRect(), Qt::black, lineWidth());
     }
 }
 
@@ -46,10 +47,12 @@ void Label::setForeColor(const QColor &color)
 
 void Label::setBordered(bool bordered)
 {
-    // A single black line whatever the label's state and text colour: a frame of QLabel's own
-    // would take the text colour, light grey on a disabled label, green on a minute counter.
+    // QLabel's own frame, so that text keeps its indent from the line (half an "x"), but drawn
+    // over in black whatever the label's state and text colour: the frame alone would take the
+    // text colour, light grey on a disabled label, green on a minute counter.
     m_bordered = bordered;
-    setContentsMargins(bordered ? QMargins(1, 1, 1, 1) : QMargins());
+    setFrameStyle(bordered ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(1);
     update();
 }
 

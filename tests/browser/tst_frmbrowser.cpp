@@ -215,6 +215,31 @@ void TestFrmBrowser::layoutFollowsTheWindow()
 
 void TestFrmBrowser::toolbarButtons()
 {
+    // Where two images first differ, "" if nowhere. A pixmap keeps its colours premultiplied
+    // by alpha, and how a conversion rounds half a step depends on the CPU and the Qt build: both
+    // sides are compared premultiplied, each colour within one step. (Converting back to straight
+    // alpha would magnify that step where alpha is low.)
+    const auto firstDifference = [](QImage shown, QImage shipped) -> QString {
+        if (shown.size() != shipped.size())
+            return QStringLiteral("size %1x%2").arg(shown.width()).arg(shown.height());
+        shown.convertTo(QImage::Format_ARGB32_Premultiplied);
+        shipped.convertTo(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < shown.height(); ++y) {
+            const auto *s = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+            const auto *p = reinterpret_cast<const QRgb *>(shipped.constScanLine(y));
+            for (int x = 0; x < shown.width(); ++x) {
+                const auto near = [&](int (*channel)(QRgb)) { return qAbs(channel(s[x]) - channel(p[x])) <= 1; };
+                if (qAlpha(s[x]) != qAlpha(p[x]) || !near(qRed) || !near(qGreen) || !near(qBlue))
+                    return QStringLiteral("pixel (%1,%2): %3 against %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(s[x], 8, 16, QLatin1Char('0'))
+                        .arg(p[x], 8, 16, QLatin1Char('0'));
+            }
+        }
+        return QString();
+    };
+
     frmBrowser w;
     const QList<QAction *> actions = w.toolBar()->actions();
     const QStringList images = {"back", "forward", "stop", "refresh", "home", "search"};
@@ -225,7 +250,8 @@ void TestFrmBrowser::toolbarButtons()
         // The program's own image, whatever the desktop's icon theme has.
         const QImage shipped(frmBrowser::toolbarImage(images.value(int(keys.size()) - 1)));
         QCOMPARE(shipped.size(), QSize(24, 24));
-        QCOMPARE(a->icon().pixmap(24, 24).toImage().convertToFormat(shipped.format()), shipped);
+        const QString difference = firstDifference(a->icon().pixmap(QSize(24, 24), 1.0).toImage(), shipped);
+        QVERIFY2(difference.isEmpty(), qPrintable(a->objectName() + QStringLiteral(": ") + difference));
         QCOMPARE(a->text(), "");
         QCOMPARE(w.toolButton(a->objectName()), a);
     }

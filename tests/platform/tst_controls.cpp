@@ -29,6 +29,8 @@ private slots:
     void labelClicks();
     void labelBorderIsBlack_data();
     void labelBorderIsBlack();
+    void borderedLabelKeepsItsInset_data();
+    void borderedLabelKeepsItsInset();
     void comboNeverInsertsTypedText();
     void textOfAnyLength();
     void boxTakesOneLineOfInput_data();
@@ -127,6 +129,68 @@ void TestControls::labelBorderIsBlack()
     if (back.isValid())
         QCOMPARE(image.pixelColor(1, 1), back);
     QCOMPARE(label->contentsRect(), QRect(1, 1, 78, 18));
+}
+
+void TestControls::borderedLabelKeepsItsInset_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("caption");
+
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    QTest::newRow("item name") << left << false << QSize(153, 21) << u"生ビール"_qs;
+    QTest::newRow("quantity") << left << false << QSize(33, 21) << u"12"_qs;
+    QTest::newRow("amount, right-aligned")
+        << int(Qt::AlignRight | Qt::AlignVCenter) << false << QSize(117, 21) << u"1234.5"_qs;
+    QTest::newRow("wrapped hint")
+        << int(Qt::AlignLeft | Qt::AlignTop) << true << QSize(185, 57)
+        << u"現在の集計を確認をするときは　精算＞キャンセルで確認できます。　また　TAXの税率は"
+           u"ここで設定、入力してください。"_qs;
+}
+
+void TestControls::borderedLabelKeepsItsInset()
+{
+    QFETCH(int, alignment);
+    QFETCH(bool, wrapped);
+    QFETCH(QSize, size);
+    QFETCH(QString, caption);
+
+    Form form("FormT", 6000, 3000);
+    auto *label = new Label("Label1", &form);
+    label->setGeometry(QRect(QPoint(0, 0), size));
+    label->setBordered(true);
+    label->setAlignment(Qt::Alignment(alignment));
+    label->setWordWrap(wrapped);
+    label->setCaption(caption);
+    label->setBackColor(Qt::white);
+    // How Qt lays out the text of a label in its own single-line frame: only the line's colour
+    // is to differ.
+    auto *framed = new QLabel(caption, &form);
+    framed->setGeometry(QRect(QPoint(0, size.height()), size));
+    framed->setFrameStyle(QFrame::Box | QFrame::Plain);
+    framed->setTextFormat(Qt::PlainText);
+    framed->setAlignment(Qt::Alignment(alignment));
+    framed->setWordWrap(wrapped);
+    QPalette white = framed->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    framed->setPalette(white);
+    framed->setAutoFillBackground(true);
+
+    // Both opaque, so that no conversion rounds.
+    const QRect inside = QRect(QPoint(0, 0), size).adjusted(1, 1, -1, -1);
+    const QImage image = label->grab().toImage().copy(inside).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image, framed->grab().toImage().copy(inside).convertToFormat(QImage::Format_RGB32));
+
+    // Nothing of the text within half an "x" of the line on its side.
+    const int inset = label->fontMetrics().horizontalAdvance(u'x') / 2;
+    QVERIFY(inset > 0);
+    const int firstBlank = alignment & Qt::AlignRight ? image.width() - inset : 0;
+    for (int x = firstBlank; x < firstBlank + inset; ++x) {
+        for (int y = 0; y < image.height(); ++y)
+            QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
+                     qPrintable(QStringLiteral("ink at (%1,%2)").arg(x).arg(y)));
+    }
 }
 
 void TestControls::comboNeverInsertsTypedText()

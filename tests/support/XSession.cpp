@@ -113,7 +113,11 @@ bool XSession::startWindowManager()
         m_error = QStringLiteral("openbox did not take windows in");
         return false;
     }
-    QTest::qWaitFor([&] { return !listed(); }, kStartMilliseconds);
+    // The test's own windows come once openbox is done with the probe.
+    if (!QTest::qWaitFor([&] { return !listed(); }, kStartMilliseconds)) {
+        m_error = QStringLiteral("openbox kept a closed window in its list");
+        return false;
+    }
     return true;
 }
 
