@@ -156,7 +156,7 @@ void frmBrowser::Form_Load()
         return;
     m_addressBox->setText(StartingAddress);
     m_addressBox->addItem(m_addressBox->text());
-    setBusyPoll(true);
+    startBusyPoll();
     m_browser->navigate(StartingAddress);
 }
 
@@ -191,12 +191,27 @@ void frmBrowser::timTimer_Timer()
         return;
     }
     setBusyPoll(false);
+    showPageOnDisplay();
+}
+
+void frmBrowser::startBusyPoll()
+{
+    m_askedWith = m_addressBox->text();
+    setBusyPoll(true);
+}
+
+void frmBrowser::showPageOnDisplay()
+{
     setWindowTitle(m_browser->locationName());
+    // The engine reports no new address for the page already on display, nor for an address
+    // it drops; the box shows the page all the same, unless the user has typed since.
+    if (m_addressBox->text() == m_askedWith)
+        m_addressBox->setText(m_browser->locationUrl());
 }
 
 void frmBrowser::cboAddress_Click()
 {
-    setBusyPoll(true);
+    startBusyPoll();
     m_browser->navigate(m_addressBox->text());
 }
 
@@ -226,7 +241,7 @@ void frmBrowser::brwWebBrowser_DownloadComplete()
 
 void frmBrowser::tbToolBar_ButtonClick(const QString &key)
 {
-    setBusyPoll(true);
+    startBusyPoll();
     if (key == QLatin1String("Back")) {
         m_browser->goBack();
     } else if (key == QLatin1String("Forward")) {
@@ -240,7 +255,7 @@ void frmBrowser::tbToolBar_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Stop")) {
         setBusyPoll(false);
         m_browser->stopLoading();
-        setWindowTitle(m_browser->locationName());
+        showPageOnDisplay();
     }
 }
 

@@ -71,6 +71,10 @@ private:
     void buildToolBar();
     void buildAddressPanel();
     void setBusyPoll(bool on);
+    // The poll for a load the window asks for, with the address box's text as it was asked.
+    void startBusyPoll();
+    // The title of the page on display in the caption, its address in the box.
+    void showPageOnDisplay();
 
     QToolBar *m_toolBar = nullptr;
     QWidget *m_addressPanel = nullptr;
@@ -78,6 +82,7 @@ private:
     platform::ComboBox *m_addressBox = nullptr;
     WebBrowser *m_browser = nullptr;
     platform::Timer *m_busyPoll = nullptr;
+    QString m_askedWith;
     bool m_loaded = false;
 };
 

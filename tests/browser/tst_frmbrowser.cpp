@@ -303,35 +303,47 @@ void TestFrmBrowser::historyKeepsEachAddressOnceNewestFirst()
     QCOMPARE(w.addressBox()->text(), pages.url(history.first()));
 }
 
-enum class Action { Return, KeypadEnter, Letter, FocusLeaves };
+enum class Action { Return, KeypadEnter, Letter, FocusLeaves, ReturnThenTyping };
 Q_DECLARE_METATYPE(Action)
 
 void TestFrmBrowser::keysInAddressBox_data()
 {
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("loads");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("box");
 
     // The history is b.html, a.html with b.html on display.
-    QTest::newRow("Enter, text unchanged") << Action::Return << "b.html"
-                                           << "b.html";
-    QTest::newRow("Enter on another entry") << Action::Return << "a.html"
-                                            << "a.html";
-    QTest::newRow("keypad Enter") << Action::KeypadEnter << "a.html"
-                                  << "a.html";
-    QTest::newRow("Enter on a new page") << Action::Return << "c.html"
-                                         << "c.html";
-    QTest::newRow("a letter") << Action::Letter << "a.html"
-                              << "b.html";
-    QTest::newRow("focus leaves on another entry") << Action::FocusLeaves << "a.html"
-                                                   << "b.html";
+    QTest::newRow("Enter, text unchanged") << Action::Return << "{url}b.html" << 1 << "b.html"
+                                           << "{url}b.html";
+    QTest::newRow("Enter on another entry") << Action::Return << "{url}a.html" << 1 << "a.html"
+                                            << "{url}a.html";
+    QTest::newRow("keypad Enter") << Action::KeypadEnter << "{url}a.html" << 1 << "a.html"
+                                  << "{url}a.html";
+    QTest::newRow("Enter on a new page") << Action::Return << "{url}c.html" << 1 << "c.html"
+                                         << "{url}c.html";
+    QTest::newRow("a letter") << Action::Letter << "{url}a.html" << 0 << "b.html"
+                              << "{url}a.htmlx";
+    QTest::newRow("focus leaves on another entry") << Action::FocusLeaves << "{url}a.html" << 0 << "b.html"
+                                                   << "{url}a.html";
+    // The box ends on the page on display, also where the engine reports no new address.
+    QTest::newRow("Enter on the page on display, as a path") << Action::Return << "{path}b.html" << 1 << "b.html"
+                                                             << "{url}b.html";
+    QTest::newRow("Enter on an address the engine drops") << Action::Return << "filesystem:" << 0 << "b.html"
+                                                          << "{url}b.html";
+    // Unless the user has typed since: what they type while the page loads stays theirs.
+    QTest::newRow("typing while the page loads") << Action::ReturnThenTyping << "{path}b.html" << 1 << "b.html"
+                                                 << "{url}b.htmlx";
 }
 
 void TestFrmBrowser::keysInAddressBox()
 {
     QFETCH(Action, action);
     QFETCH(QString, text);
+    QFETCH(int, loads);
     QFETCH(QString, shown);
+    QFETCH(QString, box);
 
     Pages pages;
     frmBrowser w;
@@ -342,9 +354,9 @@ void TestFrmBrowser::keysInAddressBox()
     w.addressBox()->setFocus();
     QTRY_VERIFY(w.addressBox()->hasFocus());
 
-    QSignalSpy loads(w.webBrowser(), &QWebEngineView::loadFinished);
+    QSignalSpy finished(w.webBrowser(), &QWebEngineView::loadFinished);
     QSignalSpy choices(w.addressBox(), &QComboBox::activated);
-    w.addressBox()->setText(pages.url(text));
+    w.addressBox()->setText(pages.expand(text));
     switch (action) {
     case Action::Return:
         QTest::keyClick(w.addressBox(), Qt::Key_Return);
@@ -359,17 +371,22 @@ void TestFrmBrowser::keysInAddressBox()
         w.webBrowser()->setFocus();
         QTRY_VERIFY(!w.addressBox()->hasFocus());
         break;
+    case Action::ReturnThenTyping:
+        QTest::keyClick(w.addressBox(), Qt::Key_Return);
+        w.addressBox()->setText(pages.url("b.html"));
+        QTest::keyClick(w.addressBox(), Qt::Key_X);
+        break;
     }
     // Typing Enter is not a choice from the list, and neither is leaving the box.
     QCOMPARE(choices.count(), 0);
-    const bool navigates = action == Action::Return || action == Action::KeypadEnter;
+    const bool navigates = action != Action::Letter && action != Action::FocusLeaves;
     QCOMPARE(w.busyPoll()->interval(), navigates ? frmBrowser::kBusyPollMilliseconds : 0);
     QCOMPARE(w.webBrowser()->isBusy(), navigates);
-    if (navigates)
-        QTRY_COMPARE(loads.count(), 1);
     QTRY_VERIFY(settled(w));
+    QTRY_COMPARE(finished.count(), loads);
     QCOMPARE(w.webBrowser()->url(), QUrl(pages.url(shown)));
     QCOMPARE(w.history().first(), pages.url(shown));
+    QCOMPARE(w.addressBox()->text(), pages.expand(box));
 }
 
 void TestFrmBrowser::choosingHistoryEntryNavigates_data()
@@ -554,6 +571,22 @@ void TestFrmBrowser::badAddressKeepsWindowWorking_data()
                                         << "{url}a.html";
     QTest::newRow("port without host") << "https://:443/"
                                        << "{url}a.html";
+    QTest::newRow("filesystem:") << "filesystem:"
+                                 << "{url}a.html";
+    QTest::newRow("filesystem:x") << "filesystem:x"
+                                  << "{url}a.html";
+    QTest::newRow("view-source:filesystem:") << "view-source:filesystem:"
+                                             << "{url}a.html";
+    QTest::newRow("devtools:") << "devtools:"
+                               << "{url}a.html";
+    // The page's renderer crashes, is killed or hangs: the page stays, and the next address
+    // opens on a fresh renderer.
+    QTest::newRow("renderer crashes") << "chrome://crash"
+                                      << "{url}a.html";
+    QTest::newRow("renderer killed") << "chrome://kill"
+                                     << "{url}a.html";
+    QTest::newRow("renderer hangs") << "chrome://hang"
+                                    << "{url}a.html";
 }
 
 void TestFrmBrowser::badAddressKeepsWindowWorking()
@@ -563,6 +596,7 @@ void TestFrmBrowser::badAddressKeepsWindowWorking()
 
     Pages pages;
     frmBrowser w;
+    w.webBrowser()->setHangBound(std::chrono::seconds(2));
     QVERIFY(startOn(w, pages.url("a.html")));
 
     QSignalSpy addresses(w.webBrowser(), &QWebEngineView::urlChanged);
@@ -570,6 +604,7 @@ void TestFrmBrowser::badAddressKeepsWindowWorking()
     QTRY_VERIFY(settled(w));
     QTRY_COMPARE(w.webBrowser()->url(), QUrl(pages.expand(shown)));
     QCOMPARE(w.history().first(), pages.expand(shown));
+    QCOMPARE(w.addressBox()->text(), pages.expand(shown));
     QVERIFY(w.windowTitle() != frmBrowser::busyCaption());
 
     QVERIFY(visit(w, pages.url("b.html")));
