@@ -25,8 +25,11 @@ frmBrowser *openWindow(const QString &address)
 {
     auto *window = new frmBrowser;
     window->StartingAddress = address;
-    window->showForm();
+    // Asked for before the window is mapped, the window manager takes it in maximised; asked
+    // for afterwards, the request may come before the window manager has taken the window,
+    // and be lost.
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    window->showForm();
     return window;
 }
 

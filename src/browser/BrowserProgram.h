@@ -13,8 +13,8 @@ class frmBrowser;
 // The start address among the program's arguments (the first that is no switch), "" if none.
 QString startingAddress(const QStringList &arguments);
 
-// Creates a new window on the address, shows it (its load starts the navigation) and then
-// maximises it. The window deletes itself when it is closed.
+// Creates a new window on the address and shows it maximised (its load starts the
+// navigation). The window deletes itself when it is closed.
 frmBrowser *openWindow(const QString &address);
 
 // Sets the program up for its arguments, once the application object exists; false when the

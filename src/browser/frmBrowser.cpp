@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include <utility>
+
 namespace browser {
 
 using platform::twips;
@@ -33,6 +35,8 @@ constexpr int kBoxHeight = 300;
 constexpr int kBrowserLeft = 50;
 constexpr int kBrowserTop = 1215;
 constexpr int kMargin = 100;
+// The states of the window's size, apart from whether it is the active one.
+constexpr Qt::WindowStates kSizeStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace
 
@@ -139,6 +143,7 @@ void frmBrowser::showForm()
         return;
     }
     m_loaded = true;
+    m_stateToConfirm = windowState() & kSizeStates;
     Form_Load();
 }
 
@@ -167,6 +172,22 @@ void frmBrowser::resizeEvent(QResizeEvent *event)
     m_addressPanel->setGeometry(0, twips(kPanelTop), width(), twips(kPanelHeight));
     Form_Resize();
     QWidget::resizeEvent(event);
+}
+
+void frmBrowser::changeEvent(QEvent *event)
+{
+    // A window manager may take the window in without the state asked for before it showed
+    // (openbox does so here, and a window shown first and maximised after may go unnoticed
+    // by one that has not taken it in yet). Its first word on the state comes once it has the
+    // window: a request then is heard. From there on the state is the user's.
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous() && m_stateToConfirm) {
+        const Qt::WindowStates asked = *std::exchange(m_stateToConfirm, std::nullopt);
+        if ((windowState() & kSizeStates) != asked) {
+            QMetaObject::invokeMethod(
+                this, [this, asked] { setWindowState(asked); }, Qt::QueuedConnection);
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void frmBrowser::Form_Resize()

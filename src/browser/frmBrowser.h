@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QLabel;
 class QToolBar;
@@ -64,6 +66,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void Form_Load();
@@ -84,6 +87,9 @@ private:
     platform::Timer *m_busyPoll = nullptr;
     QString m_askedWith;
     bool m_loaded = false;
+    // The window state asked for before the first show, until the window manager has said
+    // what it gave.
+    std::optional<Qt::WindowStates> m_stateToConfirm;
 };
 
 } // namespace browser

@@ -10,6 +10,7 @@
 #include "support/XSession.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +38,8 @@ private slots:
     void browserThatCannotStart();
     void browserThatDiesIsStartedAgain();
     void engineThatCannotStartKeepsFloorBoard();
+    void programRunByHandOpensMaximised_data();
+    void programRunByHandOpensMaximised();
 
 private:
     struct Day
@@ -287,6 +290,46 @@ void TestAppBrowser::engineThatCannotStartKeepsFloorBoard()
     QCOMPARE(day.env.messages.texts(), QStringList{u"管理者(root)の権限で実行中のため、ブラウザーを開けません。"_qs});
     QVERIFY(day.app.browsers().processIds().isEmpty());
     QVERIFY(day.board()->isVisible());
+}
+
+void TestAppBrowser::programRunByHandOpensMaximised_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no address") << QStringList{};
+    QTest::newRow("the start page") << QStringList{"qrc:/browser/start.html"};
+}
+
+// Run by hand, the browser program is one window, maximised like those of "home", with a page
+// to load or none.
+void TestAppBrowser::programRunByHandOpensMaximised()
+{
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    program.setProcessEnvironment(m_x->environment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(BROWSER_PROGRAM), arguments);
+    QVERIFY(program.waitForStarted(kStartMs));
+    const auto window = [&] {
+        for (const XSession::Window &w : m_x->windows()) {
+            if (w.pid == program.processId())
+                return w;
+        }
+        return XSession::Window{};
+    };
+    // Once the page's view is in it, the window is made anew: what counts is the one that stays.
+    QVERIFY(QTest::qWaitFor([&] { return window().maximised; }, kStartMs));
+    QTest::qWait(1000);
+    QVERIFY(window().maximised);
+    // From then on it is the user's: minimised, it stays so.
+    const quint32 shown = window().id;
+    m_x->iconify(shown);
+    QTRY_VERIFY(window().id == 0);
+    QTest::qWait(500);
+    QCOMPARE(window().id, 0u);
+
+    m_x->close(shown);
+    QVERIFY(program.waitForFinished(kStartMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_MAIN(TestAppBrowser)
