@@ -5,6 +5,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 
 #include <csignal>
 #include <utility>
@@ -24,6 +25,10 @@ WebBrowser::WebBrowser(const QString &name, QWidget *parent)
     , m_searchPage(QStringLiteral("https://www.google.co.jp/"))
 {
     setObjectName(name);
+    // A local page has no business reading other local files, which the engine allows it by
+    // default.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+
     // Anything the engine reports answers a request, and shows that its renderer is alive.
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         engineReported();
@@ -61,6 +66,17 @@ WebBrowser::WebBrowser(const QString &name, QWidget *parent)
 }
 
 WebBrowser::~WebBrowser() = default;
+
+QUrl WebBrowser::addressOf(const QString &typed)
+{
+    // An address that names its scheme is taken as written, even a broken one, for the engine
+    // to judge: read as text typed by hand, "http://a b/" would become an address on a host
+    // named "http".
+    const QUrl written(typed.trimmed(), QUrl::TolerantMode);
+    if (!written.isValid() && !written.scheme().isEmpty())
+        return written;
+    return QUrl::fromUserInput(typed);
+}
 
 bool WebBrowser::isBusy() const
 {
@@ -118,7 +134,7 @@ void WebBrowser::load(const QUrl &url)
 
 void WebBrowser::navigate(const QString &address)
 {
-    load(QUrl::fromUserInput(address));
+    load(addressOf(address));
 }
 
 void WebBrowser::goBack()

@@ -32,8 +32,10 @@ public:
     WebBrowser(const QString &name, QWidget *parent);
     ~WebBrowser() override;
 
-    // Starts loading what the user typed (a full address, a host name or a local path) and
-    // returns at once.
+    // What the user typed as an address: a full address, a host name or a local path.
+    static QUrl addressOf(const QString &typed);
+
+    // Starts loading what the user typed and returns at once.
     void navigate(const QString &address);
     void goBack();
     void goForward();

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
@@ -39,12 +40,29 @@ private:
     QList<QPointer<QWebEngineUrlRequestJob>> m_jobs;
 };
 
-void registerHangingScheme()
+// Pages under "served:" come from memory, as from a web server: served:a links to served:b.
+class ServedPages : public QWebEngineUrlSchemeHandler
 {
-    QWebEngineUrlScheme scheme("hang");
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
+public:
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QString page = job->requestUrl().path();
+        auto *body = new QBuffer(job);
+        body->setData("<html><head><title>Served " + page.toUtf8() + "</title></head><body>"
+                      + (page == "a" ? "<a id='toB' href='served:b'>B</a>" : "") + "</body></html>");
+        job->reply("text/html", body);
+    }
+};
+
+void registerSchemes()
+{
+    QWebEngineUrlScheme hang("hang");
+    hang.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    hang.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(hang);
+    QWebEngineUrlScheme served("served");
+    served.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(served);
 }
 
 // The pages of one test: a.html links to b.html; the others are plain.
@@ -151,6 +169,7 @@ private slots:
     void toolbarNavigation_data();
     void toolbarNavigation();
     void linkInPageShowsNoBusyCaption();
+    void localPageReachesNoOtherLocalFile();
     void badAddressKeepsWindowWorking_data();
     void badAddressKeepsWindowWorking();
     void accessKeyFocusesAddressBox();
@@ -158,12 +177,14 @@ private slots:
 
 private:
     HangingPages m_hanging;
+    ServedPages m_served;
 };
 
 void TestFrmBrowser::initTestCase()
 {
     platform::prepareApplication();
     QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("hang", &m_hanging);
+    QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("served", &m_served);
 }
 
 void TestFrmBrowser::emptyStartingAddress()
@@ -529,17 +550,41 @@ void TestFrmBrowser::toolbarNavigation()
 
 void TestFrmBrowser::linkInPageShowsNoBusyCaption()
 {
-    Pages pages;
     frmBrowser w;
-    QVERIFY(startOn(w, pages.url("a.html")));
+    QVERIFY(startOn(w, "served:a"));
 
     QSignalSpy captions(&w, &QWidget::windowTitleChanged);
     w.webBrowser()->page()->runJavaScript("document.getElementById('toB').click()");
-    QTRY_COMPARE(w.windowTitle(), "Page B");
+    QTRY_COMPARE(w.windowTitle(), "Served b");
     QCOMPARE(w.busyPoll()->interval(), 0);
     for (const QList<QVariant> &c : captions)
         QVERIFY(c.first().toString() != frmBrowser::busyCaption());
-    QCOMPARE(w.history(), pages.urls({"b.html", "a.html"}));
+    QCOMPARE(w.history(), QStringList({"served:b", "served:a"}));
+}
+
+// A local page reads no other local file, and follows no link to one; typed, a local address
+// still opens.
+void TestFrmBrowser::localPageReachesNoOtherLocalFile()
+{
+    Pages pages;
+    pages.env.writeBytes("secret.txt", "the safe's code");
+    pages.write("reader.html", "reading",
+                "<a id='toB' href='b.html'>B</a><script>const r = new XMLHttpRequest();"
+                "r.onload = () => { document.title = 'read: ' + r.responseText; };"
+                "r.onerror = () => { document.title = 'refused'; };"
+                "r.open('GET', 'secret.txt'); r.send();</script>");
+    frmBrowser w;
+    QVERIFY(startOn(w, pages.url("reader.html")));
+    QTRY_COMPARE(w.webBrowser()->title(), "refused");
+
+    QSignalSpy loads(w.webBrowser(), &QWebEngineView::loadFinished);
+    w.webBrowser()->page()->runJavaScript("document.getElementById('toB').click()");
+    QTRY_COMPARE(loads.count(), 1);
+    QCOMPARE(loads.first().first().toBool(), false);
+    QVERIFY(w.webBrowser()->title() != "Page B");
+
+    QVERIFY(visit(w, pages.url("b.html")));
+    QCOMPARE(w.windowTitle(), "Page B");
 }
 
 void TestFrmBrowser::badAddressKeepsWindowWorking_data()
@@ -571,6 +616,8 @@ void TestFrmBrowser::badAddressKeepsWindowWorking_data()
                                         << "{url}a.html";
     QTest::newRow("port without host") << "https://:443/"
                                        << "{url}a.html";
+    QTest::newRow("host with a blank") << "http://a b/"
+                                       << "about:blank";
     QTest::newRow("filesystem:") << "filesystem:"
                                  << "{url}a.html";
     QTest::newRow("filesystem:x") << "filesystem:x"
@@ -604,6 +651,7 @@ void TestFrmBrowser::badAddressKeepsWindowWorking()
     QTRY_VERIFY(settled(w));
     QTRY_COMPARE(w.webBrowser()->url(), QUrl(pages.expand(shown)));
     QCOMPARE(w.history().first(), pages.expand(shown));
+    QVERIFY(!w.history().contains("http://http//a b/"));
     QCOMPARE(w.addressBox()->text(), pages.expand(shown));
     QVERIFY(w.windowTitle() != frmBrowser::busyCaption());
 
@@ -641,7 +689,7 @@ void TestFrmBrowser::programEndClosesWindows()
 
 int main(int argc, char *argv[])
 {
-    registerHangingScheme();
+    registerSchemes();
     return runWebEngineTest<TestFrmBrowser>(argc, argv);
 }
 
