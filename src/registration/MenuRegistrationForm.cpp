@@ -170,8 +170,8 @@ void MenuRegistrationForm::Form_Unload()
 
 void MenuRegistrationForm::Command1_Click()
 {
-    unload();
-    m_navigator.openRegistrationIndex();
+    if (unload())
+        m_navigator.openRegistrationIndex();
 }
 
 } // namespace registration

@@ -225,6 +225,10 @@ void TestMenuRegistration::enterInAnyBoxSavesAndReturns()
     QVERIFY(form->isUnloaded());
     QCOMPARE(m_navigator.requests, QStringList{"index"});
     QCOMPARE(stored(env, "save3", QStringLiteral("myd%1").arg(box)), "x");
+    // Closed, it leads nowhere more.
+    QTest::keyClick(form->text(box), Qt::Key_Return);
+    form->Command1_Click();
+    QCOMPARE(m_navigator.requests, QStringList{"index"});
 }
 
 void TestMenuRegistration::itemNamesStopAtElevenCharacters()
