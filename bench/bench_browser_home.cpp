@@ -1,11 +1,18 @@
-// "home" to the browser window's first paint of the start page, under Xvfb with openbox:
-// from the click until the screen shows the start page's header colour; then the window is
-// closed through its frame's close box and the next case follows. "home" starts the browser
-// program for each window; the yardstick, taken in turn with it in the same run, opens the
-// same window inside the running program, as "home" did before the browser had a program of
-// its own. The first window of each is reported apart: inside the program, it pays for
-// starting the web engine, which later windows share.
+// A further browser window of "home", against the yardstick of the earlier version, which
+// opened the same window inside the running floor manager; both in one run, under Xvfb with
+// openbox. Each way first opens a window of its own, which then stays open, iconified: "home"
+// starts the browser program with it, the yardstick the web engine inside this program. Then:
+//
+// - first paint: from the click until the screen shows the start page's header colour, for a
+//   further window, which is then closed through its frame's close box; the two ways in turn;
+// - memory: the proportional set size (PSS) that five further windows add to the processes
+//   of each way, per window: the browser program and the engine's processes below it, against
+//   this program and the engine's processes below it.
+//
+// Targets: a further window of "home" paints within 1.2x of the yardstick and costs at most
+// 70 MiB. A missed target is said, and the benchmark exits with 1.
 #include "InTurn.h"
+#include "PeakMemory.h"
 #include "app/App.h"
 #include "browser/BrowserProgram.h"
 #include "browser/StartPage.h"
@@ -15,6 +22,7 @@
 #include "platform/CommandButton.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFiles.h"
+#include "support/ProcessTree.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/XSession.h"
@@ -22,11 +30,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,6 +45,10 @@ namespace {
 constexpr QRgb kHeaderColour = 0x004060;
 const QRect kHeaderStrip(12, 0, 1, 400);
 const QString kStartPageTitle = QStringLiteral("フロアマネージャー ホーム");
+constexpr double kPaintTarget = 1.2;
+constexpr double kMemoryTargetMiB = 70;
+constexpr int kRounds = 11;
+constexpr int kMemoryWindows = 5;
 
 // Runs the event loop until the condition holds, looking every millisecond.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
@@ -53,6 +68,28 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
     poll.start(1);
     loop.exec();
     return met;
+}
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+// The memory a process takes, its shared pages counted in part (PSS).
+long pssKiB(qint64 pid)
+{
+    return procKiB(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:");
+}
+
+bool runsTheEngine(qint64 pid)
+{
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return command.open(QIODevice::ReadOnly) && command.readAll().contains("QtWebEngineProcess");
+}
+
+double mib(long kib)
+{
+    return kib / 1024.0;
 }
 
 } // namespace
@@ -84,43 +121,114 @@ int main(int argc, char *argv[])
     app::App app({settings, files, messages, clock, printer}, [] {});
     app.start();
     waitUntil([&] { return !x.windows().isEmpty(); });
-
     app.browsers().setProgram(QStringLiteral(BROWSER_PROGRAM));
-    // Opens a window the one way or the other and times it to the first paint of the page.
-    auto timeToFirstPaint = [&](const std::function<void()> &open) {
+
+    const auto home = [&] { app.floorBoard()->command(22)->click(); };
+    const auto inProgram = [] { browser::openWindow(browser::startPageAddress()); };
+    const auto startPages = [&] {
+        QSet<quint32> ids;
+        for (const XSession::Window &w : x.windowsTitled(kStartPageTitle))
+            ids << w.id;
+        return ids;
+    };
+    // Opens a window the one way or the other and times it to the first paint of the page;
+    // the new window, once its title shows.
+    const auto timeToFirstPaint = [&](const std::function<void()> &open, quint32 *window) {
+        const QSet<quint32> before = startPages();
         QElapsedTimer t;
         t.start();
         open();
         if (!waitUntil([&] { return x.screenShows(kHeaderColour, kHeaderStrip); }))
             qFatal("the start page never showed");
         const double ms = t.nsecsElapsed() / 1e6;
-        waitUntil([&] { return !x.windowsTitled(kStartPageTitle).isEmpty(); });
-        for (const XSession::Window &w : x.windowsTitled(kStartPageTitle))
-            x.close(w.id);
-        waitUntil(
-            [&] { return x.windowsTitled(kStartPageTitle).isEmpty() && !x.screenShows(kHeaderColour, kHeaderStrip); });
+        if (!waitUntil([&] { return !(startPages() - before).isEmpty(); }))
+            qFatal("the start page's window never showed");
+        *window = *(startPages() - before).cbegin();
         return ms;
     };
-    const auto home = [&] { app.floorBoard()->command(22)->click(); };
-    const auto inProgram = [] { browser::openWindow(browser::startPageAddress()); };
+    const auto gone = [&](quint32 window) {
+        waitUntil([&] { return !startPages().contains(window) && !x.screenShows(kHeaderColour, kHeaderStrip); });
+    };
 
-    constexpr int kRounds = 11;
+    // The window of each way that stays, out of sight.
+    quint32 window = 0;
+    const double homeFirst = timeToFirstPaint(home, &window);
+    x.iconify(window);
+    gone(window);
+    const double inProgramFirst = timeToFirstPaint(inProgram, &window);
+    x.iconify(window);
+    gone(window);
+
     std::vector<double> homeTimes, inProgramTimes;
+    const auto further = [&](const std::function<void()> &open, std::vector<double> &times) {
+        times.push_back(timeToFirstPaint(open, &window));
+        x.close(window);
+        gone(window);
+    };
     InTurn inTurn;
-    for (int round = 0; round < kRounds; ++round) {
-        inTurn.round([&] { homeTimes.push_back(timeToFirstPaint(home)); },
-                     [&] { inProgramTimes.push_back(timeToFirstPaint(inProgram)); });
-    }
+    for (int round = 0; round < kRounds; ++round)
+        inTurn.round([&] { further(home, homeTimes); }, [&] { further(inProgram, inProgramTimes); });
+
+    // The processes of each way: the browser program and all below it; this program and the
+    // engine's processes below it that are not the browser program's.
+    const qint64 browserProgram = app.browsers().processIds().value(0);
+    const auto homeProcesses = [&] { return QList<qint64>{browserProgram} << descendantsOf(browserProgram); };
+    const auto inProgramProcesses = [&] {
+        const QList<qint64> ofHome = homeProcesses();
+        QList<qint64> found{getpid()};
+        for (qint64 pid : descendantsOf(getpid())) {
+            if (!ofHome.contains(pid) && runsTheEngine(pid))
+                found << pid;
+        }
+        return found;
+    };
+    const auto pss = [](const QList<qint64> &pids) {
+        long kib = 0;
+        for (qint64 pid : pids)
+            kib += pssKiB(pid);
+        return kib;
+    };
+    const auto perFurtherWindow = [&](const std::function<void()> &open, const std::function<QList<qint64>()> &tree) {
+        pause(2000);
+        const long before = pss(tree());
+        QList<quint32> opened;
+        for (int i = 0; i < kMemoryWindows; ++i) {
+            timeToFirstPaint(open, &window);
+            opened << window;
+            x.iconify(window);
+            gone(window);
+        }
+        pause(2000);
+        const long after = pss(tree());
+        for (quint32 w : std::as_const(opened))
+            x.close(w);
+        pause(2000);
+        return double(after - before) / kMemoryWindows;
+    };
+    const double homeKiB = perFurtherWindow(home, homeProcesses);
+    const double inProgramKiB = perFurtherWindow(inProgram, inProgramProcesses);
     if (!messages.shown().isEmpty())
         qFatal("the floor board said: %s", qPrintable(messages.texts().join(u' ')));
-    const double homeFirst = homeTimes.front(), inProgramFirst = inProgramTimes.front();
-    homeTimes.erase(homeTimes.begin());
-    inProgramTimes.erase(inProgramTimes.begin());
+
     const double homeLater = median(homeTimes), inProgramLater = median(inProgramTimes);
-    std::printf("home to first paint, first window:  own program %6.1f ms, inside the program %6.1f ms: %.2fx\n",
-                homeFirst, inProgramFirst, homeFirst / inProgramFirst);
-    std::printf("home to first paint, later windows: own program %6.1f ms, inside the program %6.1f ms: %.2fx "
-                "(medians of %d)\n",
-                homeLater, inProgramLater, homeLater / inProgramLater, kRounds - 1);
-    return 0;
+    const double paintRatio = homeLater / inProgramLater;
+    std::printf("first window, to first paint:   home %6.1f ms, inside the program %6.1f ms: %.2fx\n", homeFirst,
+                inProgramFirst, homeFirst / inProgramFirst);
+    std::printf("further window, to first paint: home %6.1f ms, inside the program %6.1f ms: %.2fx "
+                "(medians of %d; target %.1fx)\n",
+                homeLater, inProgramLater, paintRatio, kRounds, kPaintTarget);
+    std::printf("further window, memory (PSS):   home %6.1f MiB, inside the program %6.1f MiB: %.2fx "
+                "(means of %d; target %.0f MiB)\n",
+                mib(homeKiB), mib(inProgramKiB), homeKiB / inProgramKiB, kMemoryWindows, kMemoryTargetMiB);
+    bool met = true;
+    if (paintRatio > kPaintTarget) {
+        std::printf("MISSED: a further window paints %.2fx the yardstick's time, more than %.1fx\n", paintRatio,
+                    kPaintTarget);
+        met = false;
+    }
+    if (mib(homeKiB) > kMemoryTargetMiB) {
+        std::printf("MISSED: a further window costs %.1f MiB, more than %.0f MiB\n", mib(homeKiB), kMemoryTargetMiB);
+        met = false;
+    }
+    return met ? 0 : 1;
 }

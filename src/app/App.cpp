@@ -6,6 +6,7 @@
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
 #include "platform/ComboBox.h"
+#include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "registration/Form7.h"
@@ -56,6 +57,20 @@ settlement::Form10 *App::dailyReport() const
     return m_dailyReport;
 }
 
+namespace {
+
+// A screen of the kind asked for is open already: it comes to the front, and no second one
+// is made. Each kind is shown once at a time, whatever input arrives.
+bool bringForward(platform::Form *screen)
+{
+    if (!screen || screen->isUnloaded())
+        return false;
+    screen->showForm();
+    return true;
+}
+
+} // namespace
+
 bool App::start()
 {
     m_form1 = new floor_board::Form1(m_services, this);
@@ -70,6 +85,8 @@ bool App::start()
 // anew; its "戻る" unloads it and shows the floor board again.
 void App::openAttendance()
 {
+    if (bringForward(m_attendance))
+        return;
     m_form1->hide();
     m_attendance = new attendance::Form6(m_services, m_form1);
     m_attendance->showForm();
@@ -77,6 +94,8 @@ void App::openAttendance()
 
 void App::openOrderSheet(int table)
 {
+    if (bringForward(m_orderSheet))
+        return;
     // The sheet loads the current table's lines while it is shown; the customer's name is
     // handed over afterwards and never stored.
     m_form1->hide();
@@ -86,8 +105,12 @@ void App::openOrderSheet(int table)
     m_orderSheet->customerName()->setCaption(m_form1->combo(table)->text());
 }
 
+// The index and the registration screens are shown one at a time: each closes itself before
+// it asks for the next.
 void App::openRegistrationIndex()
 {
+    if (bringForward(m_registrationScreen))
+        return;
     m_form1->hide();
     m_registrationScreen = new registration::Form8(*this);
     m_registrationScreen->showForm();
@@ -95,12 +118,16 @@ void App::openRegistrationIndex()
 
 void App::openMenuRegistration(int menu)
 {
+    if (bringForward(m_registrationScreen))
+        return;
     m_registrationScreen = new registration::MenuRegistrationForm(menu, m_services, *this);
     m_registrationScreen->showForm();
 }
 
 void App::openPeopleRegistration()
 {
+    if (bringForward(m_registrationScreen))
+        return;
     m_registrationScreen = new registration::Form7(m_services, *this);
     m_registrationScreen->showForm();
 }
@@ -122,6 +149,8 @@ void App::openBrowser()
 
 void App::openDailyReport()
 {
+    if (bringForward(m_dailyReport))
+        return;
     // There is no way back from the daily report: it ends the program.
     m_form1->hide();
     m_dailyReport = new settlement::Form10(m_services, m_form1, m_endProgram);

@@ -108,8 +108,7 @@ void Form6::Command2_Click()
 
 void Form6::Command3_Click()
 {
-    unload();
-    if (m_floorBoard)
+    if (unload() && m_floorBoard)
         m_floorBoard->showForm();
 }
 

@@ -1,9 +1,14 @@
 #include "browser/BrowserProgram.h"
 
 #include "browser/BrowserProcesses.h"
+#include "browser/EngineStart.h"
+#include "browser/WindowRequests.h"
 #include "browser/frmBrowser.h"
 
-#include <cstdio>
+#include <QApplication>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace browser {
 
@@ -20,15 +25,31 @@ frmBrowser *openWindow(const QString &address)
 {
     auto *window = new frmBrowser;
     window->StartingAddress = address;
-    window->showForm();
+    // Asked for before the window is mapped, the window manager takes it in maximised; asked
+    // for afterwards, the request may come before the window manager has taken the window,
+    // and be lost.
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    window->showForm();
     return window;
 }
 
-void tellWindowShown()
+bool startProgram(const QStringList &arguments)
 {
-    std::fputs(BrowserProcesses::kShownLine, stdout);
-    std::fflush(stdout);
+    if (!webEngineCanStart()) {
+        qWarning("The web engine does not run as root with its sandbox on.");
+        return false;
+    }
+    if (arguments.contains(QLatin1String(BrowserProcesses::kWindowsFromInputSwitch))) {
+        // An answer to a floor manager that has gone ends nothing but the write.
+        std::signal(SIGPIPE, SIG_IGN);
+        auto *requests = new WindowRequests(STDIN_FILENO, STDOUT_FILENO, qApp);
+        QObject::connect(requests, &WindowRequests::inputClosed, qApp, &QCoreApplication::quit);
+        return true;
+    }
+    // Run by hand: the program is its one window.
+    QApplication::setQuitOnLastWindowClosed(true);
+    openWindow(startingAddress(arguments));
+    return true;
 }
 
 } // namespace browser

@@ -2,44 +2,20 @@
 
 #include "browser/StartPage.h"
 
-#include <QRegularExpression>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+
+#include <csignal>
+#include <utility>
 
 namespace browser {
 
 namespace {
 
-// Schemes whose addresses name a host.
-bool namesHost(const QString &scheme)
-{
-    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ws"),
-                                        QStringLiteral("wss"),  QStringLiteral("ftp"),   QStringLiteral("chrome")};
-    return schemes.contains(scheme);
-}
-
-// Whether the engine starts a load for the address. It drops without a word an address that
-// it cannot read, one of a scheme that names a host but without a host ("http://",
-// "chrome://"), and a script address, which runs in the page on display.
-bool startsLoad(const QUrl &url)
-{
-    if (!url.isValid() || url.isEmpty() || url.scheme() == QLatin1String("javascript"))
-        return false;
-    if (!namesHost(url.scheme()))
-        return true;
-    // The engine reads the host after any number of slashes, up to the path, query or
-    // fragment, and past the user's name and before the port.
-    QString authority = url.toString(QUrl::RemoveScheme);
-    while (authority.startsWith(u'/') || authority.startsWith(u'\\'))
-        authority.remove(0, 1);
-    const qsizetype end = authority.indexOf(QRegularExpression(QStringLiteral("[/?#\\\\]")));
-    if (end >= 0)
-        authority.truncate(end);
-    authority.remove(0, authority.lastIndexOf(u'@') + 1);
-    const qsizetype port = authority.lastIndexOf(u':');
-    if (port >= 0 && !authority.endsWith(u']'))
-        authority.truncate(port);
-    return !authority.isEmpty();
-}
+// How often the renderer is asked while a load runs.
+constexpr std::chrono::milliseconds kCheckInterval{500};
 
 } // namespace
 
@@ -49,40 +25,123 @@ WebBrowser::WebBrowser(const QString &name, QWidget *parent)
     , m_searchPage(QStringLiteral("https://www.google.co.jp/"))
 {
     setObjectName(name);
-    // Any answer of the engine means it has taken the request over; from then on its own
-    // load state tells whether it is busy.
+    // A local page has no business reading other local files, which the engine allows it by
+    // default.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+
+    // Anything the engine reports answers a request, and shows that its renderer is alive.
     connect(this, &QWebEngineView::loadStarted, this, [this] {
-        m_requested = false;
-        m_loading = true;
+        engineReported();
+        m_checkTimer.start();
     });
+    connect(this, &QWebEngineView::loadProgress, this, &WebBrowser::engineReported);
     connect(this, &QWebEngineView::urlChanged, this, [this] {
-        m_requested = false;
+        engineReported();
         emit navigateComplete();
     });
     connect(this, &QWebEngineView::loadFinished, this, [this] {
-        m_requested = false;
-        m_loading = false;
+        engineReported();
         emit downloadComplete();
     });
+    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &loading) {
+        if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            m_loadingUrl = loading.url();
+    });
+    // A renderer that crashed or was ended ends its load with it; the next load starts a new
+    // one. A load that a hung renderer held up is tried once more, on the fresh renderer.
+    connect(page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
+        engineReported();
+        emit downloadComplete();
+        if (std::exchange(m_endedHung, false) && !m_loadingUrl.isEmpty() && m_loadingUrl != m_triedAgain) {
+            QTimer::singleShot(0, this, [this, url = m_loadingUrl] {
+                load(url);
+                m_triedAgain = url;
+            });
+        }
+    });
+    connect(page(), &QWebEnginePage::renderProcessPidChanged, this, &WebBrowser::engineReported);
+
+    m_checkTimer.setInterval(kCheckInterval);
+    connect(&m_checkTimer, &QTimer::timeout, this, &WebBrowser::checkRenderer);
+}
+
+WebBrowser::~WebBrowser() = default;
+
+QUrl WebBrowser::addressOf(const QString &typed)
+{
+    // An address that names its scheme is taken as written, even a broken one, for the engine
+    // to judge: read as text typed by hand, "http://a b/" would become an address on a host
+    // named "http".
+    const QUrl written(typed.trimmed(), QUrl::TolerantMode);
+    if (!written.isValid() && !written.scheme().isEmpty())
+        return written;
+    return QUrl::fromUserInput(typed);
+}
+
+bool WebBrowser::isBusy() const
+{
+    return page()->isLoading() || (m_requestOpen && !m_request.hasExpired());
+}
+
+void WebBrowser::requested()
+{
+    m_requestOpen = true;
+    m_request.setRemainingTime(kRequestGrace);
+    m_triedAgain.clear();
+    m_checkTimer.start();
+}
+
+void WebBrowser::engineReported()
+{
+    m_requestOpen = false;
+    // A question still open is no sign of a hang any more.
+    m_check->answered = m_check->asked;
+}
+
+void WebBrowser::checkRenderer()
+{
+    if (!isBusy()) {
+        m_checkTimer.stop();
+        return;
+    }
+    RendererCheck &check = *m_check;
+    if (check.answered != check.asked) {
+        if (check.deadline.hasExpired() && check.pid == page()->renderProcessPid()) {
+            // Hung: ended, it counts as crashed, and the engine starts a fresh one.
+            m_endedHung = true;
+            ::kill(pid_t(check.pid), SIGKILL);
+            check.answered = check.asked;
+        }
+        return;
+    }
+    check.pid = page()->renderProcessPid();
+    if (check.pid <= 0)
+        return;
+    const quint64 question = ++check.asked;
+    check.deadline.setRemainingTime(m_hangBound);
+    page()->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                          [weak = std::weak_ptr<RendererCheck>(m_check), question](const QVariant &) {
+                              if (const std::shared_ptr<RendererCheck> c = weak.lock(); c && c->asked == question)
+                                  c->answered = question;
+                          });
 }
 
 void WebBrowser::load(const QUrl &url)
 {
-    // Busy only while a load is to come: the engine says nothing about an address it drops.
-    m_requested = startsLoad(url);
+    requested();
     QWebEngineView::load(url);
 }
 
 void WebBrowser::navigate(const QString &address)
 {
-    load(QUrl::fromUserInput(address));
+    load(addressOf(address));
 }
 
 void WebBrowser::goBack()
 {
     if (!history()->canGoBack())
         return;
-    m_requested = true;
+    requested();
     back();
 }
 
@@ -90,7 +149,7 @@ void WebBrowser::goForward()
 {
     if (!history()->canGoForward())
         return;
-    m_requested = true;
+    requested();
     forward();
 }
 
@@ -108,13 +167,13 @@ void WebBrowser::refresh()
 {
     if (url().isEmpty())
         return;
-    m_requested = true;
+    requested();
     reload();
 }
 
 void WebBrowser::stopLoading()
 {
-    m_requested = false;
+    m_requestOpen = false;
     stop();
 }
 

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include <utility>
+
 namespace browser {
 
 using platform::twips;
@@ -33,6 +35,8 @@ constexpr int kBoxHeight = 300;
 constexpr int kBrowserLeft = 50;
 constexpr int kBrowserTop = 1215;
 constexpr int kMargin = 100;
+// The states of the window's size, apart from whether it is the active one.
+constexpr Qt::WindowStates kSizeStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 } // namespace
 
@@ -139,6 +143,7 @@ void frmBrowser::showForm()
         return;
     }
     m_loaded = true;
+    m_stateToConfirm = windowState() & kSizeStates;
     Form_Load();
 }
 
@@ -156,7 +161,7 @@ void frmBrowser::Form_Load()
         return;
     m_addressBox->setText(StartingAddress);
     m_addressBox->addItem(m_addressBox->text());
-    setBusyPoll(true);
+    startBusyPoll();
     m_browser->navigate(StartingAddress);
 }
 
@@ -167,6 +172,22 @@ void frmBrowser::resizeEvent(QResizeEvent *event)
     m_addressPanel->setGeometry(0, twips(kPanelTop), width(), twips(kPanelHeight));
     Form_Resize();
     QWidget::resizeEvent(event);
+}
+
+void frmBrowser::changeEvent(QEvent *event)
+{
+    // A window manager may take the window in without the state asked for before it showed
+    // (openbox does so here, and a window shown first and maximised after may go unnoticed
+    // by one that has not taken it in yet). Its first word on the state comes once it has the
+    // window: a request then is heard. From there on the state is the user's.
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous() && m_stateToConfirm) {
+        const Qt::WindowStates asked = *std::exchange(m_stateToConfirm, std::nullopt);
+        if ((windowState() & kSizeStates) != asked) {
+            QMetaObject::invokeMethod(
+                this, [this, asked] { setWindowState(asked); }, Qt::QueuedConnection);
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 void frmBrowser::Form_Resize()
@@ -191,12 +212,27 @@ void frmBrowser::timTimer_Timer()
         return;
     }
     setBusyPoll(false);
+    showPageOnDisplay();
+}
+
+void frmBrowser::startBusyPoll()
+{
+    m_askedWith = m_addressBox->text();
+    setBusyPoll(true);
+}
+
+void frmBrowser::showPageOnDisplay()
+{
     setWindowTitle(m_browser->locationName());
+    // The engine reports no new address for the page already on display, nor for an address
+    // it drops; the box shows the page all the same, unless the user has typed since.
+    if (m_addressBox->text() == m_askedWith)
+        m_addressBox->setText(m_browser->locationUrl());
 }
 
 void frmBrowser::cboAddress_Click()
 {
-    setBusyPoll(true);
+    startBusyPoll();
     m_browser->navigate(m_addressBox->text());
 }
 
@@ -226,7 +262,7 @@ void frmBrowser::brwWebBrowser_DownloadComplete()
 
 void frmBrowser::tbToolBar_ButtonClick(const QString &key)
 {
-    setBusyPoll(true);
+    startBusyPoll();
     if (key == QLatin1String("Back")) {
         m_browser->goBack();
     } else if (key == QLatin1String("Forward")) {
@@ -240,7 +276,7 @@ void frmBrowser::tbToolBar_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Stop")) {
         setBusyPoll(false);
         m_browser->stopLoading();
-        setWindowTitle(m_browser->locationName());
+        showPageOnDisplay();
     }
 }
 

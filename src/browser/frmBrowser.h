@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QLabel;
 class QToolBar;
@@ -64,6 +66,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void Form_Load();
@@ -71,6 +74,10 @@ private:
     void buildToolBar();
     void buildAddressPanel();
     void setBusyPoll(bool on);
+    // The poll for a load the window asks for, with the address box's text as it was asked.
+    void startBusyPoll();
+    // The title of the page on display in the caption, its address in the box.
+    void showPageOnDisplay();
 
     QToolBar *m_toolBar = nullptr;
     QWidget *m_addressPanel = nullptr;
@@ -78,7 +85,11 @@ private:
     platform::ComboBox *m_addressBox = nullptr;
     WebBrowser *m_browser = nullptr;
     platform::Timer *m_busyPoll = nullptr;
+    QString m_askedWith;
     bool m_loaded = false;
+    // The window state asked for before the first show, until the window manager has said
+    // what it gave.
+    std::optional<Qt::WindowStates> m_stateToConfirm;
 };
 
 } // namespace browser

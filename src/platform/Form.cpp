@@ -45,6 +45,60 @@ FocusHistory &focusHistory()
     return *history;
 }
 
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Clicks and keys that the window system queued for a screen while the program was busy (a
+// slow save, a loaded machine) arrive after the handler that hid or closed the screen, and
+// would run its handlers once more: open one more screen, or act for a screen that is gone.
+// A screen takes input only while it is shown and not closed.
+class InputGate : public QObject
+{
+public:
+    explicit InputGate(QObject *parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isInput(event->type()) || !watched->isWidgetType())
+            return false;
+        const auto *form = qobject_cast<const Form *>(static_cast<QWidget *>(watched)->window());
+        return form && !form->takesInput();
+    }
+};
+
+void installInputGate()
+{
+    static QPointer<InputGate> gate;
+    if (!gate)
+        gate = new InputGate(qGuiApp);
+}
+
 } // namespace
 
 Form::Form(const QString &name, int clientWidthTwips, int clientHeightTwips)
@@ -54,6 +108,7 @@ Form::Form(const QString &name, int clientWidthTwips, int clientHeightTwips)
     setFixedSize(twips(clientWidthTwips), twips(clientHeightTwips));
     setCloseBox(false);
     focusHistory(); // in place before any window of ours is activated
+    installInputGate();
 }
 
 void Form::setCloseBox(bool offered)
@@ -123,16 +178,17 @@ void Form::showForm()
     activateWindow();
 }
 
-void Form::unload()
+bool Form::unload()
 {
     if (m_unloaded)
-        return;
+        return false;
     m_unloaded = true;
     if (m_loaded)
         Form_Unload();
     hide();
     emit unloaded();
     deleteLater();
+    return true;
 }
 
 bool Form::event(QEvent *event)

@@ -21,6 +21,9 @@ class TextBox;
 // the active one after being shown, and each time the user comes back to it from another
 // window of the program (not from another application); Form_Unload inside unload(), which
 // then hides the window and schedules its deletion.
+//
+// A screen takes clicks and keys only while it is shown and not unloaded: input that reaches
+// it later, queued while the program was busy, is dropped.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -39,9 +42,11 @@ public:
     bool taskbarButton() const { return m_taskbarButton; }
 
     void showForm();
-    void unload();
+    // Unloads the screen; false when it was unloaded already, and nothing happened.
+    bool unload();
     bool isLoaded() const { return m_loaded; }
     bool isUnloaded() const { return m_unloaded; }
+    bool takesInput() const { return !m_unloaded && isVisible(); }
 
     // Enter presses this button unless a button has the focus, which Enter then presses.
     void setDefaultButton(CommandButton *button);

@@ -107,6 +107,9 @@ void Form7::Form_Load()
 
 void Form7::Command_Click(int n)
 {
+    // Closed, the screen registers, deletes and leads nowhere any more.
+    if (isUnloaded())
+        return;
     switch (n) {
     case registerButtonNumber(kStaffSide):
         registerName(m_staff);

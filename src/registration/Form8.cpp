@@ -67,7 +67,9 @@ void Form8::Command_Click(int n)
     const int menu = menuOf(n);
     if (!menu && n != kPeopleButton && n != kBackButton)
         return;
-    unload();
+    // Once unloaded, the index leads nowhere more: a second click would open a second screen.
+    if (!unload())
+        return;
     if (menu)
         m_navigator.openMenuRegistration(menu);
     else if (n == kPeopleButton)

@@ -98,7 +98,7 @@ MenuRegistrationForm::MenuRegistrationForm(int menu, platform::Services services
         platform::TextBox *box = addText(nameBoxNumber(slot), twipsRect(screen.nameLeft[blockOf(slot)], topOf(slot),
                                                                         screen.nameWidth, slot == 1 ? 255 : 270));
         box->setMaxLength(kNameLength);
-        // A longer stored name is loaded whole (see loadMenu); once edited, its box allows
+        // A longer stored name is loaded whole (see Form_Load); once edited, its box allows
         // no more than is left, and never less than 11, so that nothing can grow past 11.
         connect(box, &QLineEdit::textEdited, box,
                 [box] { box->setMaxLength(qMax(kNameLength, int(box->text().size()))); });
@@ -133,19 +133,10 @@ platform::TextBox *MenuRegistrationForm::priceBox(int slot) const
     return isSlot(slot) ? text(priceBoxNumber(slot)) : nullptr;
 }
 
-// Loading at creation as well as at activation means that the boxes hold the stored menu
-// before anything can close the screen, whether or not the window system ever activates it.
+// The menu is loaded once, as the screen is shown. Nothing else changes the stored menu while
+// the screen is open, so loading it again when the user comes back from another window could
+// only throw away what they have typed and not yet saved.
 void MenuRegistrationForm::Form_Load()
-{
-    loadMenu();
-}
-
-void MenuRegistrationForm::Form_Activate()
-{
-    loadMenu();
-}
-
-void MenuRegistrationForm::loadMenu()
 {
     const MenuCatalogue catalogue(m_services.settings);
     for (int slot = 1; slot <= MenuCatalogue::kSlots; ++slot) {
@@ -155,13 +146,12 @@ void MenuRegistrationForm::loadMenu()
         nameBox(slot)->setText(name);
         priceBox(slot)->setText(catalogue.unitPrice(m_menu, slot));
     }
-    const bool failed = !m_services.settings.isReadable();
-    if (failed && !m_loadFailed) {
+    m_loadFailed = !m_services.settings.isReadable();
+    if (m_loadFailed) {
         m_services.messages.inform(QStringLiteral("メニューを読み込めませんでした。表示している内容は保存されているメニ"
                                                   "ューと異なることがあるため、この画面を閉じても保存しません。\n%1")
                                        .arg(m_services.settings.errorString()));
     }
-    m_loadFailed = failed;
 }
 
 void MenuRegistrationForm::Form_Unload()
@@ -180,8 +170,8 @@ void MenuRegistrationForm::Form_Unload()
 
 void MenuRegistrationForm::Command1_Click()
 {
-    unload();
-    m_navigator.openRegistrationIndex();
+    if (unload())
+        m_navigator.openRegistrationIndex();
 }
 
 } // namespace registration

@@ -16,8 +16,8 @@ class RegistrationNavigator;
 
 // The registration screen of one menu: Form3 (drink menu), Form4 (meal menu) or Form5 (other
 // menu). Its 80 boxes hold the menu's item names (Text1-Text40) and unit prices
-// (Text41-Text80). It loads the stored menu whenever it becomes active and saves all 80 keys
-// whenever it closes; there is no separate save and no cancel.
+// (Text41-Text80). It loads the stored menu when it is shown and saves all 80 keys whenever
+// it closes; there is no separate save and no cancel.
 class MenuRegistrationForm : public platform::Form
 {
     Q_OBJECT
@@ -50,12 +50,9 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Activate() override;
     void Form_Unload() override;
 
 private:
-    void loadMenu();
-
     int m_menu;
     platform::Services m_services;
     RegistrationNavigator &m_navigator;

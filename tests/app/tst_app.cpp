@@ -2,8 +2,10 @@
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/ComboBox.h"
+#include "platform/TextFiles.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QTest>
 
 // The program as main() runs it, over scripted services.
@@ -14,6 +16,8 @@ private slots:
     void initTestCase() { platform::prepareApplication(); }
     void startsOnTheFloorBoard();
     void failedStartUpEndsTheProgram();
+    void screenAskedForAgainComesForward_data();
+    void screenAskedForAgainComesForward();
 };
 
 void TestApp::startsOnTheFloorBoard()
@@ -40,6 +44,54 @@ void TestApp::failedStartUpEndsTheProgram()
     QVERIFY(app.floorBoard()->isUnloaded());
     QVERIFY(!app.floorBoard()->isVisible());
     QTRY_VERIFY(!app.floorBoard());
+}
+
+enum class Screen { Attendance, OrderSheet, Index, DailyReport };
+Q_DECLARE_METATYPE(Screen)
+
+void TestApp::screenAskedForAgainComesForward_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("attendance") << Screen::Attendance << "Form6";
+    QTest::newRow("order sheet") << Screen::OrderSheet << "Form2";
+    QTest::newRow("registration index") << Screen::Index << "Form8";
+    QTest::newRow("daily report") << Screen::DailyReport << "Form10";
+}
+
+// Asked for while it is open, a screen is not made a second time: the second would read and
+// write the same data again, the daily report a second day-total block.
+void TestApp::screenAskedForAgainComesForward()
+{
+    QFETCH(Screen, screen);
+    QFETCH(QString, name);
+    TestEnvironment env;
+    app::App app(env.services(), [] {});
+    QVERIFY(app.start());
+    for (int time = 0; time < 2; ++time) {
+        switch (screen) {
+        case Screen::Attendance:
+            app.openAttendance();
+            break;
+        case Screen::OrderSheet:
+            app.openOrderSheet(3);
+            break;
+        case Screen::Index:
+            app.openRegistrationIndex();
+            break;
+        case Screen::DailyReport:
+            app.openDailyReport();
+            break;
+        }
+    }
+    QStringList shown;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            shown << w->objectName();
+    }
+    QCOMPARE(shown, QStringList{name});
+    if (screen == Screen::DailyReport)
+        QCOMPARE(env.files->readAll("nipou.txt").lines.filter(u"合計トータル"_qs).size(), 1);
 }
 
 QTEST_MAIN(TestApp)

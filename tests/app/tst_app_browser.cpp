@@ -9,17 +9,20 @@
 #include "support/TestEnvironment.h"
 #include "support/XSession.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
-// "home" through the real browser program: each press starts a process whose window appears
-// on a private X server with a window manager, maximised on the start page.
+// "home" through the real browser program: each press opens one more window of one browser
+// process, which appears on a private X server with a window manager, maximised on the start
+// page.
 class TestAppBrowser : public QObject
 {
     Q_OBJECT
@@ -28,10 +31,15 @@ private slots:
     void homeOpensOneMoreWindowEachPress();
     void closingWindowsInAnyOrder_data();
     void closingWindowsInAnyOrder();
+    void homeAsTheLastWindowCloses();
+    void browsersEndWithTheFloorManager_data();
     void browsersEndWithTheFloorManager();
     void browserThatCannotStart_data();
     void browserThatCannotStart();
+    void browserThatDiesIsStartedAgain();
     void engineThatCannotStartKeepsFloorBoard();
+    void programRunByHandOpensMaximised_data();
+    void programRunByHandOpensMaximised();
 
 private:
     struct Day
@@ -49,6 +57,13 @@ private:
     };
 
     QList<XSession::Window> startPages() const { return m_x->windowsTitled(kStartPageTitle); }
+    // A shell script in the test's folder, run as the browser program.
+    static QString script(const TestEnvironment &env, const QByteArray &body)
+    {
+        env.writeBytes("browser.sh", "#!/bin/sh\n" + body + '\n');
+        QFile::setPermissions(env.dataPath("browser.sh"), QFile::ReadOwner | QFile::ExeOwner);
+        return env.dataPath("browser.sh");
+    }
 
     static constexpr int kStartMs = 60000;
     const QString kStartPageTitle = QStringLiteral("フロアマネージャー ホーム");
@@ -75,15 +90,18 @@ void TestAppBrowser::homeOpensOneMoreWindowEachPress()
         day.pressHome();
         QTRY_COMPARE_WITH_TIMEOUT(startPages().size(), press, kStartMs);
     }
-    QList<qint64> pids = day.app.browsers().processIds();
-    QCOMPARE(pids.size(), 3);
+    // One browser program shows them all, with the one engine it loads; the floor manager
+    // never loads it.
+    const QList<qint64> pids = day.app.browsers().processIds();
+    QCOMPARE(pids.size(), 1);
     QCOMPARE(shown.size(), 3);
+    for (const QList<QVariant> &s : shown)
+        QCOMPARE(s.first().toLongLong(), pids.first());
     for (const XSession::Window &w : startPages()) {
         QVERIFY(w.maximised);
-        QVERIFY(pids.removeOne(w.pid));
-        // The engine runs in the browser program, never in the floor manager.
-        QVERIFY(processMaps(w.pid, "libQt6WebEngineCore"));
+        QCOMPARE(w.pid, pids.first());
     }
+    QVERIFY(processMaps(pids.first(), "libQt6WebEngineCore"));
     QVERIFY(!processMaps(getpid(), "libQt6WebEngineCore"));
 
     // The floor board is still there behind them, and still works.
@@ -116,38 +134,75 @@ void TestAppBrowser::closingWindowsInAnyOrder()
         QTRY_COMPARE_WITH_TIMEOUT(startPages().size(), press, kStartMs);
     }
     QList<XSession::Window> windows = startPages();
-    std::sort(windows.begin(), windows.end(), [](auto &a, auto &b) { return a.pid < b.pid; });
+    std::sort(windows.begin(), windows.end(), [](auto &a, auto &b) { return a.id < b.id; });
+    const qint64 program = day.app.browsers().processIds().value(0);
 
     QList<int> open{0, 1, 2};
     for (int i : order) {
         m_x->close(windows[i].id);
-        // Closing the window ends its program, and only that.
-        QTRY_VERIFY_WITH_TIMEOUT(!day.app.browsers().processIds().contains(windows[i].pid), kStartMs);
-        QVERIFY(!processRuns(windows[i].pid));
+        // Closing a window closes that one only; the program ends with its last window.
         open.removeOne(i);
-        QList<qint64> running;
-        for (int k : open)
-            running << windows[k].pid;
         QTRY_COMPARE(startPages().size(), open.size());
         for (const XSession::Window &w : startPages())
-            QVERIFY(running.contains(w.pid));
+            QVERIFY(std::any_of(open.cbegin(), open.cend(), [&](int k) { return windows[k].id == w.id; }));
+        if (!open.isEmpty())
+            QCOMPARE(day.app.browsers().processIds(), QList<qint64>{program});
         QVERIFY(board->isVisible());
         QVERIFY(board->isTableOpen(3));
         QCOMPARE(board->combo(3)->text(), "Ann");
         QCOMPARE(board->currentTable()->caption(), currentTable);
     }
+    QTRY_VERIFY_WITH_TIMEOUT(day.app.browsers().processIds().isEmpty(), kStartMs);
+    QTRY_VERIFY(!processRuns(program));
     QVERIFY(day.env.messages.shown().isEmpty());
 
-    // The floor board still opens windows afterwards.
+    // The floor board still opens windows afterwards, in a program started anew.
     day.pressHome();
     QTRY_COMPARE_WITH_TIMEOUT(startPages().size(), 1, kStartMs);
+    QCOMPARE(day.app.browsers().processIds().size(), 1);
+}
+
+// "home" pressed while the last window closes: whether the program is still there to take the
+// window or has already been let go, the window opens, once.
+void TestAppBrowser::homeAsTheLastWindowCloses()
+{
+    Day day;
+    day.pressHome();
+    QTRY_COMPARE_WITH_TIMEOUT(startPages().size(), 1, kStartMs);
+    for (int round = 0; round < 3; ++round) {
+        const quint32 last = startPages().first().id;
+        m_x->close(last);
+        day.pressHome();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QList<XSession::Window> shown = startPages();
+                return shown.size() == 1 && shown.first().id != last;
+            }(),
+            kStartMs);
+        QTest::qWait(500);
+        QCOMPARE(startPages().size(), 1);
+        // A program let go as its last window closed ends by itself.
+        QTRY_COMPARE_WITH_TIMEOUT(day.app.browsers().processIds().size(), 1, kStartMs);
+    }
+    QVERIFY(day.env.messages.shown().isEmpty());
+}
+
+void TestAppBrowser::browsersEndWithTheFloorManager_data()
+{
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("the browser program") << false;
+    // A script that runs the browser as a child of its own, as a wrapper may.
+    QTest::newRow("a wrapper around it") << true;
 }
 
 void TestAppBrowser::browsersEndWithTheFloorManager()
 {
+    QFETCH(bool, wrapped);
+    TestEnvironment scripts;
+    const QString program = wrapped ? script(scripts, "'" BROWSER_PROGRAM "' \"$@\"") : QStringLiteral(BROWSER_PROGRAM);
     QList<qint64> started;
     {
-        Day day;
+        Day day(program);
         for (int press = 1; press <= 2; ++press) {
             day.pressHome();
             QTRY_COMPARE_WITH_TIMEOUT(startPages().size(), press, kStartMs);
@@ -165,22 +220,35 @@ void TestAppBrowser::browsersEndWithTheFloorManager()
 
 void TestAppBrowser::browserThatCannotStart_data()
 {
-    QTest::addColumn<QString>("program");
-    QTest::newRow("missing") << QStringLiteral("no-such-browser");
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("missing") << QByteArray();
     // A program that starts and ends at once, as a browser whose engine gives up would.
-    QTest::newRow("ends before its window shows") << QStandardPaths::findExecutable("false");
+    QTest::newRow("ends before its window shows") << QByteArray("exit 1");
+    // One that hangs before its window shows, with a child of its own.
+    QTest::newRow("hangs before its window shows") << QByteArray("sleep 600 &\nsleep 600");
 }
 
 void TestAppBrowser::browserThatCannotStart()
 {
-    QFETCH(QString, program);
+    QFETCH(QByteArray, script);
 
-    Day day(program);
+    TestEnvironment scripts;
+    Day day(script.isEmpty() ? QStringLiteral("no-such-browser") : TestAppBrowser::script(scripts, script));
+    day.app.browsers().setShowBound(std::chrono::seconds(3));
     day.board()->Combo_GotFocus(3);
     day.board()->combo(3)->setText("Ann");
     day.pressHome();
+    // The hanging one's child, once it runs.
+    QList<qint64> started = day.app.browsers().processIds();
+    if (script.contains("sleep")) {
+        QTRY_VERIFY(!descendantsOf(started.value(0)).isEmpty());
+        started << descendantsOf(started.value(0));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(day.env.messages.texts(), QStringList{kCannotStart}, kStartMs);
-    QVERIFY(day.app.browsers().processIds().isEmpty());
+    // Nothing of it is left running.
+    QTRY_VERIFY(day.app.browsers().processIds().isEmpty());
+    for (qint64 pid : std::as_const(started))
+        QTRY_VERIFY2(!processRuns(pid), qPrintable(QString::number(pid)));
     QVERIFY(day.board()->isVisible());
     QVERIFY(day.board()->isTableOpen(3));
     QCOMPARE(day.board()->combo(3)->text(), "Ann");
@@ -188,6 +256,24 @@ void TestAppBrowser::browserThatCannotStart()
     // Told once; the next press tries again.
     day.pressHome();
     QTRY_COMPARE_WITH_TIMEOUT(day.env.messages.texts(), (QStringList{kCannotStart, kCannotStart}), kStartMs);
+}
+
+// A browser program that dies takes its windows with it, and tells nothing, as when the user
+// closes them; the next "home" starts a new one.
+void TestAppBrowser::browserThatDiesIsStartedAgain()
+{
+    Day day;
+    day.pressHome();
+    QTRY_COMPARE_WITH_TIMEOUT(startPages().size(), 1, kStartMs);
+    const qint64 died = day.app.browsers().processIds().value(0);
+    QVERIFY(::kill(pid_t(died), SIGKILL) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(startPages().isEmpty(), kStartMs);
+    QTRY_VERIFY(day.app.browsers().processIds().isEmpty());
+
+    day.pressHome();
+    QTRY_COMPARE_WITH_TIMEOUT(startPages().size(), 1, kStartMs);
+    QVERIFY(startPages().first().pid != died);
+    QVERIFY(day.env.messages.shown().isEmpty());
 }
 
 void TestAppBrowser::engineThatCannotStartKeepsFloorBoard()
@@ -204,6 +290,46 @@ void TestAppBrowser::engineThatCannotStartKeepsFloorBoard()
     QCOMPARE(day.env.messages.texts(), QStringList{u"管理者(root)の権限で実行中のため、ブラウザーを開けません。"_qs});
     QVERIFY(day.app.browsers().processIds().isEmpty());
     QVERIFY(day.board()->isVisible());
+}
+
+void TestAppBrowser::programRunByHandOpensMaximised_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no address") << QStringList{};
+    QTest::newRow("the start page") << QStringList{"qrc:/browser/start.html"};
+}
+
+// Run by hand, the browser program is one window, maximised like those of "home", with a page
+// to load or none.
+void TestAppBrowser::programRunByHandOpensMaximised()
+{
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    program.setProcessEnvironment(m_x->environment());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(BROWSER_PROGRAM), arguments);
+    QVERIFY(program.waitForStarted(kStartMs));
+    const auto window = [&] {
+        for (const XSession::Window &w : m_x->windows()) {
+            if (w.pid == program.processId())
+                return w;
+        }
+        return XSession::Window{};
+    };
+    // Once the page's view is in it, the window is made anew: what counts is the one that stays.
+    QVERIFY(QTest::qWaitFor([&] { return window().maximised; }, kStartMs));
+    QTest::qWait(1000);
+    QVERIFY(window().maximised);
+    // From then on it is the user's: minimised, it stays so.
+    const quint32 shown = window().id;
+    m_x->iconify(shown);
+    QTRY_VERIFY(window().id == 0);
+    QTest::qWait(500);
+    QCOMPARE(window().id, 0u);
+
+    m_x->close(shown);
+    QVERIFY(program.waitForFinished(kStartMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_MAIN(TestAppBrowser)

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
@@ -39,12 +40,29 @@ private:
     QList<QPointer<QWebEngineUrlRequestJob>> m_jobs;
 };
 
-void registerHangingScheme()
+// Pages under "served:" come from memory, as from a web server: served:a links to served:b.
+class ServedPages : public QWebEngineUrlSchemeHandler
 {
-    QWebEngineUrlScheme scheme("hang");
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
+public:
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QString page = job->requestUrl().path();
+        auto *body = new QBuffer(job);
+        body->setData("<html><head><title>Served " + page.toUtf8() + "</title></head><body>"
+                      + (page == "a" ? "<a id='toB' href='served:b'>B</a>" : "") + "</body></html>");
+        job->reply("text/html", body);
+    }
+};
+
+void registerSchemes()
+{
+    QWebEngineUrlScheme hang("hang");
+    hang.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    hang.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(hang);
+    QWebEngineUrlScheme served("served");
+    served.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(served);
 }
 
 // The pages of one test: a.html links to b.html; the others are plain.
@@ -151,6 +169,7 @@ private slots:
     void toolbarNavigation_data();
     void toolbarNavigation();
     void linkInPageShowsNoBusyCaption();
+    void localPageReachesNoOtherLocalFile();
     void badAddressKeepsWindowWorking_data();
     void badAddressKeepsWindowWorking();
     void accessKeyFocusesAddressBox();
@@ -158,12 +177,14 @@ private slots:
 
 private:
     HangingPages m_hanging;
+    ServedPages m_served;
 };
 
 void TestFrmBrowser::initTestCase()
 {
     platform::prepareApplication();
     QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("hang", &m_hanging);
+    QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("served", &m_served);
 }
 
 void TestFrmBrowser::emptyStartingAddress()
@@ -329,35 +350,47 @@ void TestFrmBrowser::historyKeepsEachAddressOnceNewestFirst()
     QCOMPARE(w.addressBox()->text(), pages.url(history.first()));
 }
 
-enum class Action { Return, KeypadEnter, Letter, FocusLeaves };
+enum class Action { Return, KeypadEnter, Letter, FocusLeaves, ReturnThenTyping };
 Q_DECLARE_METATYPE(Action)
 
 void TestFrmBrowser::keysInAddressBox_data()
 {
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("loads");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("box");
 
     // The history is b.html, a.html with b.html on display.
-    QTest::newRow("Enter, text unchanged") << Action::Return << "b.html"
-                                           << "b.html";
-    QTest::newRow("Enter on another entry") << Action::Return << "a.html"
-                                            << "a.html";
-    QTest::newRow("keypad Enter") << Action::KeypadEnter << "a.html"
-                                  << "a.html";
-    QTest::newRow("Enter on a new page") << Action::Return << "c.html"
-                                         << "c.html";
-    QTest::newRow("a letter") << Action::Letter << "a.html"
-                              << "b.html";
-    QTest::newRow("focus leaves on another entry") << Action::FocusLeaves << "a.html"
-                                                   << "b.html";
+    QTest::newRow("Enter, text unchanged") << Action::Return << "{url}b.html" << 1 << "b.html"
+                                           << "{url}b.html";
+    QTest::newRow("Enter on another entry") << Action::Return << "{url}a.html" << 1 << "a.html"
+                                            << "{url}a.html";
+    QTest::newRow("keypad Enter") << Action::KeypadEnter << "{url}a.html" << 1 << "a.html"
+                                  << "{url}a.html";
+    QTest::newRow("Enter on a new page") << Action::Return << "{url}c.html" << 1 << "c.html"
+                                         << "{url}c.html";
+    QTest::newRow("a letter") << Action::Letter << "{url}a.html" << 0 << "b.html"
+                              << "{url}a.htmlx";
+    QTest::newRow("focus leaves on another entry") << Action::FocusLeaves << "{url}a.html" << 0 << "b.html"
+                                                   << "{url}a.html";
+    // The box ends on the page on display, also where the engine reports no new address.
+    QTest::newRow("Enter on the page on display, as a path") << Action::Return << "{path}b.html" << 1 << "b.html"
+                                                             << "{url}b.html";
+    QTest::newRow("Enter on an address the engine drops") << Action::Return << "filesystem:" << 0 << "b.html"
+                                                          << "{url}b.html";
+    // Unless the user has typed since: what they type while the page loads stays theirs.
+    QTest::newRow("typing while the page loads") << Action::ReturnThenTyping << "{path}b.html" << 1 << "b.html"
+                                                 << "{url}b.htmlx";
 }
 
 void TestFrmBrowser::keysInAddressBox()
 {
     QFETCH(Action, action);
     QFETCH(QString, text);
+    QFETCH(int, loads);
     QFETCH(QString, shown);
+    QFETCH(QString, box);
 
     Pages pages;
     frmBrowser w;
@@ -368,9 +401,9 @@ void TestFrmBrowser::keysInAddressBox()
     w.addressBox()->setFocus();
     QTRY_VERIFY(w.addressBox()->hasFocus());
 
-    QSignalSpy loads(w.webBrowser(), &QWebEngineView::loadFinished);
+    QSignalSpy finished(w.webBrowser(), &QWebEngineView::loadFinished);
     QSignalSpy choices(w.addressBox(), &QComboBox::activated);
-    w.addressBox()->setText(pages.url(text));
+    w.addressBox()->setText(pages.expand(text));
     switch (action) {
     case Action::Return:
         QTest::keyClick(w.addressBox(), Qt::Key_Return);
@@ -385,17 +418,22 @@ void TestFrmBrowser::keysInAddressBox()
         w.webBrowser()->setFocus();
         QTRY_VERIFY(!w.addressBox()->hasFocus());
         break;
+    case Action::ReturnThenTyping:
+        QTest::keyClick(w.addressBox(), Qt::Key_Return);
+        w.addressBox()->setText(pages.url("b.html"));
+        QTest::keyClick(w.addressBox(), Qt::Key_X);
+        break;
     }
     // Typing Enter is not a choice from the list, and neither is leaving the box.
     QCOMPARE(choices.count(), 0);
-    const bool navigates = action == Action::Return || action == Action::KeypadEnter;
+    const bool navigates = action != Action::Letter && action != Action::FocusLeaves;
     QCOMPARE(w.busyPoll()->interval(), navigates ? frmBrowser::kBusyPollMilliseconds : 0);
     QCOMPARE(w.webBrowser()->isBusy(), navigates);
-    if (navigates)
-        QTRY_COMPARE(loads.count(), 1);
     QTRY_VERIFY(settled(w));
+    QTRY_COMPARE(finished.count(), loads);
     QCOMPARE(w.webBrowser()->url(), QUrl(pages.url(shown)));
     QCOMPARE(w.history().first(), pages.url(shown));
+    QCOMPARE(w.addressBox()->text(), pages.expand(box));
 }
 
 void TestFrmBrowser::choosingHistoryEntryNavigates_data()
@@ -538,17 +576,41 @@ void TestFrmBrowser::toolbarNavigation()
 
 void TestFrmBrowser::linkInPageShowsNoBusyCaption()
 {
-    Pages pages;
     frmBrowser w;
-    QVERIFY(startOn(w, pages.url("a.html")));
+    QVERIFY(startOn(w, "served:a"));
 
     QSignalSpy captions(&w, &QWidget::windowTitleChanged);
     w.webBrowser()->page()->runJavaScript("document.getElementById('toB').click()");
-    QTRY_COMPARE(w.windowTitle(), "Page B");
+    QTRY_COMPARE(w.windowTitle(), "Served b");
     QCOMPARE(w.busyPoll()->interval(), 0);
     for (const QList<QVariant> &c : captions)
         QVERIFY(c.first().toString() != frmBrowser::busyCaption());
-    QCOMPARE(w.history(), pages.urls({"b.html", "a.html"}));
+    QCOMPARE(w.history(), QStringList({"served:b", "served:a"}));
+}
+
+// A local page reads no other local file, and follows no link to one; typed, a local address
+// still opens.
+void TestFrmBrowser::localPageReachesNoOtherLocalFile()
+{
+    Pages pages;
+    pages.env.writeBytes("secret.txt", "the safe's code");
+    pages.write("reader.html", "reading",
+                "<a id='toB' href='b.html'>B</a><script>const r = new XMLHttpRequest();"
+                "r.onload = () => { document.title = 'read: ' + r.responseText; };"
+                "r.onerror = () => { document.title = 'refused'; };"
+                "r.open('GET', 'secret.txt'); r.send();</script>");
+    frmBrowser w;
+    QVERIFY(startOn(w, pages.url("reader.html")));
+    QTRY_COMPARE(w.webBrowser()->title(), "refused");
+
+    QSignalSpy loads(w.webBrowser(), &QWebEngineView::loadFinished);
+    w.webBrowser()->page()->runJavaScript("document.getElementById('toB').click()");
+    QTRY_COMPARE(loads.count(), 1);
+    QCOMPARE(loads.first().first().toBool(), false);
+    QVERIFY(w.webBrowser()->title() != "Page B");
+
+    QVERIFY(visit(w, pages.url("b.html")));
+    QCOMPARE(w.windowTitle(), "Page B");
 }
 
 void TestFrmBrowser::badAddressKeepsWindowWorking_data()
@@ -580,6 +642,24 @@ void TestFrmBrowser::badAddressKeepsWindowWorking_data()
                                         << "{url}a.html";
     QTest::newRow("port without host") << "https://:443/"
                                        << "{url}a.html";
+    QTest::newRow("host with a blank") << "http://a b/"
+                                       << "about:blank";
+    QTest::newRow("filesystem:") << "filesystem:"
+                                 << "{url}a.html";
+    QTest::newRow("filesystem:x") << "filesystem:x"
+                                  << "{url}a.html";
+    QTest::newRow("view-source:filesystem:") << "view-source:filesystem:"
+                                             << "{url}a.html";
+    QTest::newRow("devtools:") << "devtools:"
+                               << "{url}a.html";
+    // The page's renderer crashes, is killed or hangs: the page stays, and the next address
+    // opens on a fresh renderer.
+    QTest::newRow("renderer crashes") << "chrome://crash"
+                                      << "{url}a.html";
+    QTest::newRow("renderer killed") << "chrome://kill"
+                                     << "{url}a.html";
+    QTest::newRow("renderer hangs") << "chrome://hang"
+                                    << "{url}a.html";
 }
 
 void TestFrmBrowser::badAddressKeepsWindowWorking()
@@ -589,6 +669,7 @@ void TestFrmBrowser::badAddressKeepsWindowWorking()
 
     Pages pages;
     frmBrowser w;
+    w.webBrowser()->setHangBound(std::chrono::seconds(2));
     QVERIFY(startOn(w, pages.url("a.html")));
 
     QSignalSpy addresses(w.webBrowser(), &QWebEngineView::urlChanged);
@@ -596,6 +677,8 @@ void TestFrmBrowser::badAddressKeepsWindowWorking()
     QTRY_VERIFY(settled(w));
     QTRY_COMPARE(w.webBrowser()->url(), QUrl(pages.expand(shown)));
     QCOMPARE(w.history().first(), pages.expand(shown));
+    QVERIFY(!w.history().contains("http://http//a b/"));
+    QCOMPARE(w.addressBox()->text(), pages.expand(shown));
     QVERIFY(w.windowTitle() != frmBrowser::busyCaption());
 
     QVERIFY(visit(w, pages.url("b.html")));
@@ -632,7 +715,7 @@ void TestFrmBrowser::programEndClosesWindows()
 
 int main(int argc, char *argv[])
 {
-    registerHangingScheme();
+    registerSchemes();
     return runWebEngineTest<TestFrmBrowser>(argc, argv);
 }
 

@@ -376,6 +376,13 @@ void TestForm7::enterInNameBoxLeavesWithoutRegistering()
     QVERIFY(form->isUnloaded());
     QCOMPARE(m_navigator.requests, QStringList{"index"});
     QCOMPARE(env.readBytes("tokui.txt"), QByteArray());
+
+    // Closed, it acts on nothing more: neither Enter again nor its buttons.
+    QTest::keyClick(form->text(2), Qt::Key_Return);
+    for (int n : {Form7::kOkButton, Form7::registerButtonNumber(Form7::kCustomerSide)})
+        form->Command_Click(n);
+    QCOMPARE(m_navigator.requests, QStringList{"index"});
+    QCOMPARE(env.readBytes("tokui.txt"), QByteArray());
 }
 
 void TestForm7::unreadableListIsTold()

@@ -68,6 +68,10 @@ void TestForm8::buttonClosesIndexThenOpensTarget()
     QCOMPARE(navigator.requests, QStringList{target});
     QVERIFY(!visibleWhenAsked);
     QVERIFY(form->isUnloaded());
+    // Closed, it leads nowhere more: not by a click that comes late, nor by its handler.
+    QTest::mouseClick(form->command(button), Qt::LeftButton);
+    form->Command_Click(button);
+    QCOMPARE(navigator.requests, QStringList{target});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form.isNull());
 }

@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <memory>
+
 using platform::bgr;
 using platform::twipsRect;
 using registration::MenuRegistrationForm;
@@ -54,7 +56,8 @@ private slots:
     void enterInAnyBoxSavesAndReturns();
     void itemNamesStopAtElevenCharacters();
     void storedMenuPassesThroughUnchanged();
-    void returningFromAnotherWindowReloads();
+    void returningKeepsWhatWasTyped_data();
+    void returningKeepsWhatWasTyped();
     void unreadableStoreIsToldAndNotOverwritten();
     void failedSaveIsTold();
 
@@ -222,6 +225,10 @@ void TestMenuRegistration::enterInAnyBoxSavesAndReturns()
     QVERIFY(form->isUnloaded());
     QCOMPARE(m_navigator.requests, QStringList{"index"});
     QCOMPARE(stored(env, "save3", QStringLiteral("myd%1").arg(box)), "x");
+    // Closed, it leads nowhere more.
+    QTest::keyClick(form->text(box), Qt::Key_Return);
+    form->Command1_Click();
+    QCOMPARE(m_navigator.requests, QStringList{"index"});
 }
 
 void TestMenuRegistration::itemNamesStopAtElevenCharacters()
@@ -305,36 +312,52 @@ void TestMenuRegistration::storedMenuPassesThroughUnchanged()
     QCOMPARE(raw.readAll(), file);
 }
 
-void TestMenuRegistration::returningFromAnotherWindowReloads()
+enum class Elsewhere { OwnWindow, BrowserWindow, OtherApplication };
+Q_DECLARE_METATYPE(Elsewhere)
+
+void TestMenuRegistration::returningKeepsWhatWasTyped_data()
 {
+    QTest::addColumn<Elsewhere>("elsewhere");
+    QTest::newRow("another window of the program") << Elsewhere::OwnWindow;
+    QTest::newRow("a browser window of home") << Elsewhere::BrowserWindow;
+    QTest::newRow("another application") << Elsewhere::OtherApplication;
+}
+
+// The menu is loaded as the screen is shown; the user who goes to another window and comes
+// back finds what they typed, not yet saved, as they left it.
+void TestMenuRegistration::returningKeepsWhatWasTyped()
+{
+    QFETCH(Elsewhere, elsewhere);
     TestEnvironment env;
-    store::MenuCatalogue(*env.settings).setValue(1, 1, u"生ビール"_qs);
+    store::MenuCatalogue(*env.settings).setItem(1, 1, u"生ビール"_qs, "600");
     QVERIFY(env.settings->save());
     QPointer<MenuRegistrationForm> form = open(env, 1);
-    form->text(1)->setText(u"黒ビール"_qs);
+    QCOMPARE(form->text(1)->text(), u"生ビール"_qs);
+    form->text(1)->setFocus();
+    form->text(1)->selectAll();
+    typeText(form->text(1), u"黒ビール"_qs);
     form->text(41)->setText("650");
 
-    // Another window of the program (a browser window, say) and back: the edits go.
-    {
-        platform::Form other("frmBrowser", 3000, 3000);
-        other.showForm();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-        QCOMPARE(form->text(1)->text(), u"生ビール"_qs);
-        QCOMPARE(form->text(41)->text(), "");
+    std::unique_ptr<platform::Form> ownWindow;
+    std::unique_ptr<OtherApplication> other;
+    if (elsewhere == Elsewhere::OwnWindow) {
+        ownWindow = std::make_unique<platform::Form>("FormOther", 3000, 3000);
+        ownWindow->showForm();
+        QVERIFY(QTest::qWaitForWindowActive(ownWindow.get()));
+    } else {
+        other = elsewhere == Elsewhere::BrowserWindow
+                    ? std::make_unique<OtherApplication>(BROWSER_PROGRAM, QStringList{"qrc:/browser/start.html"})
+                    : std::make_unique<OtherApplication>();
+        QVERIFY2(other->takeFocus(), qPrintable(other->error()));
     }
-
-    // Another application and back: the edits stay.
-    form->text(1)->setText(u"黒ビール"_qs);
-    OtherApplication elsewhere;
-    QVERIFY2(elsewhere.takeFocus(), qPrintable(elsewhere.error()));
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
     QCOMPARE(form->text(1)->text(), u"黒ビール"_qs);
+    QCOMPARE(form->text(41)->text(), "650");
 
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QCOMPARE(stored(env, "save1", "myd1"), u"黒ビール"_qs);
+    QCOMPARE(stored(env, "save1", "myd41"), "650");
 }
 
 void TestMenuRegistration::unreadableStoreIsToldAndNotOverwritten()

@@ -13,13 +13,14 @@ OtherApplication::~OtherApplication()
 
 bool OtherApplication::takeFocus()
 {
-    // xmessage: the smallest program with a window of its own on every X desktop (x11-utils).
-    m_process.start(QStringLiteral("xmessage"), {QStringLiteral("another application")});
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.start(m_program, m_arguments);
     if (!m_process.waitForStarted()) {
-        m_error = QStringLiteral("xmessage did not start: %1").arg(m_process.errorString());
+        m_error = QStringLiteral("%1 did not start: %2").arg(m_program, m_process.errorString());
         return false;
     }
-    if (!QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; })) {
+    // A program that loads more than xmessage, such as a web engine, takes its time.
+    if (!QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 60000)) {
         m_error = QStringLiteral("the other application did not take the keyboard");
         return false;
     }

@@ -214,6 +214,19 @@ void XSession::close(quint32 window) const
     xcb_flush(m_connection);
 }
 
+void XSession::iconify(quint32 window) const
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_CHANGE_STATE");
+    event.data.data32[0] = 3; // IconicState
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(m_connection);
+}
+
 bool XSession::screenShows(QRgb colour, const QRect &area) const
 {
     Freed<xcb_get_image_reply_t> image{

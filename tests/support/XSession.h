@@ -44,6 +44,8 @@ public:
 
     // Asks the window's program to close it, as the close box of its frame does.
     void close(quint32 window) const;
+    // Asks the window manager to iconify the window, as the minimise button of its frame does.
+    void iconify(quint32 window) const;
 
     // Whether any pixel of the screen inside the area has the colour (alpha ignored).
     bool screenShows(QRgb colour, const QRect &area) const;
