@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
-#include "platform/ComboBox.h"
+#include "platform/controls/ComboBox.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
