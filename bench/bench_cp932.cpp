@@ -2,7 +2,7 @@
 // kept in a table for reading) against the windows-31j converter of the system Qt (ICU), on
 // the same text. Compare the times of one run: the machine is shared, so only the ratios
 // mean something.
-#include "platform/Cp932.h"
+#include "platform/files/Cp932.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

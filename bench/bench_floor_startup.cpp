@@ -18,8 +18,8 @@
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/SettingsStore.h"
-#include "platform/TextFiles.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/files/TextFiles.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedMessageBox.h"
 

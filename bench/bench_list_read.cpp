@@ -7,7 +7,7 @@
 // the program exits non-zero.
 #include "EarlierRead.h"
 #include "InTurn.h"
-#include "platform/TextFiles.h"
+#include "platform/files/TextFiles.h"
 #include "settlement/ReportLines.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 // 1.3x of that moment.
 #include "InTurn.h"
 #include "platform/Application.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 #include "support/CupsServer.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "app/App.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
-#include "platform/SettingsStore.h"
-#include "platform/TextFiles.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/files/TextFiles.h"
+#include "platform/printing/Printer.h"
 
 #include <QApplication>
 

@@ -1,13 +1,13 @@
 #include "attendance/Form6.h"
 
 #include "floor/Form1.h"
-#include "platform/Colours.h"
-#include "platform/ComboBox.h"
-#include "platform/CommandButton.h"
-#include "platform/Geometry.h"
-#include "platform/Label.h"
-#include "platform/MessageBox.h"
-#include "platform/TextFiles.h"
+#include "platform/controls/Colours.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Geometry.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/files/TextFiles.h"
 #include "store/DataFiles.h"
 
 #include <QStringListModel>

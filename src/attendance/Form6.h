@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Form.h"
 #include "platform/Services.h"
+#include "platform/controls/Form.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "browser/frmBrowser.h"
 
 #include "browser/WebBrowser.h"
-#include "platform/ComboBox.h"
-#include "platform/Geometry.h"
-#include "platform/Label.h"
-#include "platform/Timer.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Geometry.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Timer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "menu_entry/MenuButtons.h"
 #include "menu_entry/OrderLines.h"
-#include "platform/Form.h"
 #include "platform/Services.h"
+#include "platform/controls/Form.h"
 
 #include <QPointer>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 
-#include "platform/Fonts.h"
-#include "platform/SettingsStore.h"
+#include "platform/controls/Fonts.h"
+#include "platform/files/SettingsStore.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Form.h"
 #include "platform/Services.h"
-#include "platform/TextFiles.h"
+#include "platform/controls/Form.h"
+#include "platform/files/TextFiles.h"
 
 namespace platform {
 class CommandButton;

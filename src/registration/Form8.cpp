@@ -1,8 +1,8 @@
 #include "registration/Form8.h"
 
-#include "platform/Colours.h"
-#include "platform/CommandButton.h"
-#include "platform/Geometry.h"
+#include "platform/controls/Colours.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Geometry.h"
 #include "registration/RegistrationNavigator.h"
 #include "store/MenuCatalogue.h"
 

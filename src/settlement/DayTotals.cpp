@@ -1,10 +1,10 @@
 #include "settlement/DayTotals.h"
 
 #include "floor/Form1.h"
-#include "platform/Label.h"
-#include "platform/MessageBox.h"
 #include "platform/NumberText.h"
-#include "platform/TextFiles.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/files/TextFiles.h"
 #include "store/DataFiles.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "store/OrderStore.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/files/SettingsStore.h"
 #include "store/StoreKeys.h"
 
 namespace store {

@@ -1,6 +1,6 @@
 #include "store/SettlementRecovery.h"
 
-#include "platform/TextFiles.h"
+#include "platform/files/TextFiles.h"
 #include "store/DataFiles.h"
 #include "store/OrderStore.h"
 

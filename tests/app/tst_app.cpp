@@ -1,8 +1,8 @@
 #include "app/App.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
-#include "platform/ComboBox.h"
-#include "platform/TextFiles.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/files/TextFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

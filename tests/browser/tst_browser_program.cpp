@@ -5,8 +5,8 @@
 #include "browser/WindowRequests.h"
 #include "browser/frmBrowser.h"
 #include "platform/Application.h"
-#include "platform/ComboBox.h"
-#include "platform/Timer.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Timer.h"
 #include "support/WebEngineTest.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "browser/WebBrowser.h"
 #include "browser/frmBrowser.h"
 #include "platform/Application.h"
-#include "platform/ComboBox.h"
-#include "platform/Timer.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Timer.h"
 #include "support/TestEnvironment.h"
 #include "support/WebEngineTest.h"
 

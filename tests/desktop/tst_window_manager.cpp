@@ -1,8 +1,8 @@
 #include "app/App.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/X11Properties.h"
+#include "platform/controls/Form.h"
+#include "platform/desktop/X11Properties.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "floor/Form1.h"
 #include "platform/Application.h"
-#include "platform/Geometry.h"
-#include "platform/Label.h"
+#include "platform/controls/Geometry.h"
+#include "platform/controls/Label.h"
 #include "support/FloorBoardFixture.h"
 #include "support/TestEnvironment.h"
 

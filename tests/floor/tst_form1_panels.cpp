@@ -1,10 +1,10 @@
 #include "floor/FloorNavigator.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
-#include "platform/ComboBox.h"
-#include "platform/CommandButton.h"
-#include "platform/Label.h"
-#include "platform/TextBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/TextBox.h"
 #include "support/TestEnvironment.h"
 
 #include <QLineEdit>

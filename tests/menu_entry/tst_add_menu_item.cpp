@@ -1,8 +1,8 @@
 #include "order_sheet/SheetFixture.h"
 
 #include "platform/Application.h"
-#include "platform/CommandButton.h"
-#include "platform/TabControl.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/TabControl.h"
 
 #include <QDir>
 #include <QTabBar>

@@ -2,7 +2,7 @@
 
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
-#include "platform/Label.h"
+#include "platform/controls/Label.h"
 #include "store/MenuCatalogue.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowChecks.h"

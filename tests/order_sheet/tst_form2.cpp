@@ -1,12 +1,12 @@
 #include "order_sheet/SheetFixture.h"
 
 #include "platform/Application.h"
-#include "platform/CommandButton.h"
-#include "platform/FileFault.h"
-#include "platform/Geometry.h"
-#include "platform/Shape.h"
-#include "platform/TabControl.h"
-#include "platform/TextBox.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Geometry.h"
+#include "platform/controls/Shape.h"
+#include "platform/controls/TabControl.h"
+#include "platform/controls/TextBox.h"
+#include "platform/files/FileFault.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "platform/Application.h"
-#include "platform/BusyWait.h"
+#include "platform/controls/BusyWait.h"
 
 #include <QApplication>
 #include <QMessageBox>

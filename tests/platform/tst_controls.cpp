@@ -1,12 +1,12 @@
 #include "platform/Application.h"
-#include "platform/Colours.h"
-#include "platform/ComboBox.h"
-#include "platform/CommandButton.h"
-#include "platform/Form.h"
-#include "platform/Geometry.h"
-#include "platform/Label.h"
-#include "platform/TextBox.h"
-#include "platform/Timer.h"
+#include "platform/controls/Colours.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Geometry.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/Timer.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 #include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/controls/Form.h"
 
 #include <QScreen>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/ListBox.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/ListBox.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "platform/Application.h"
-#include "platform/MessageBox.h"
+#include "platform/controls/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "platform/Application.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QTemporaryDir>
 #include <QTest>

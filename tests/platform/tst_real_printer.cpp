@@ -1,5 +1,5 @@
 #include "platform/Application.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 #include "support/CupsServer.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
-#include "platform/FileFault.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/FileFault.h"
+#include "platform/files/SettingsStore.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 

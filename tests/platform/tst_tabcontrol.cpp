@@ -1,8 +1,8 @@
 #include "platform/Application.h"
-#include "platform/CommandButton.h"
-#include "platform/Form.h"
-#include "platform/Geometry.h"
-#include "platform/TabControl.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Geometry.h"
+#include "platform/controls/TabControl.h"
 
 #include <QSignalSpy>
 #include <QTabBar>

@@ -1,5 +1,5 @@
-#include "platform/FileFault.h"
-#include "platform/TextFiles.h"
+#include "platform/files/FileFault.h"
+#include "platform/files/TextFiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "RecordingNavigator.h"
 #include "platform/Application.h"
-#include "platform/CommandButton.h"
-#include "platform/Geometry.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/Geometry.h"
 #include "registration/Form8.h"
 
 #include <QPointer>

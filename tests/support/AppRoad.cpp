@@ -3,9 +3,9 @@
 #include "app/App.h"
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
-#include "platform/ComboBox.h"
-#include "platform/CommandButton.h"
-#include "platform/TabControl.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/CommandButton.h"
+#include "platform/controls/TabControl.h"
 #include "support/WindowChecks.h"
 
 #include <QLineEdit>

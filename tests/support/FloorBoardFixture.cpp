@@ -1,7 +1,7 @@
 #include "support/FloorBoardFixture.h"
 
 #include "floor/Form1.h"
-#include "platform/Timer.h"
+#include "platform/controls/Timer.h"
 #include "support/TestEnvironment.h"
 
 std::unique_ptr<floor_board::Form1> startFloorBoard(TestEnvironment &env)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Services.h"
-#include "platform/SettingsStore.h"
-#include "platform/TextFiles.h"
+#include "platform/files/SettingsStore.h"
+#include "platform/files/TextFiles.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/SettableClock.h"

@@ -1,7 +1,7 @@
 #include "support/WaitingListText.h"
 
 #include "floor/Form1.h"
-#include "platform/Label.h"
+#include "platform/controls/Label.h"
 
 using floor_board::Form1;
 

@@ -1,0 +1,89 @@
+#include "platform/controls/Label.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace platform {
+
+Label::Label(const QString &name, QWidget *parent)
+    : QLabel(parent)
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setBackColor(const QColor &color)
+{
+    // Painted by the label itself: a palette of its own for each of the many labels of a
+    // screen would make every one of them resolve and propagate a palette.
+    m_backColor = color;
+    update();
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    if (m_backColor.isValid()) {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_backColor);
+    }
+    QLabel::paintEvent(event);
+    if (m_bordered) {
+        // Over the frame's own line, which takes the text colour.
+        QPainter painter(this);
+        qDrawPlainRect(&painter, frameRect(), Qt::black, lineWidth());
+    }
+}
+
+void Label::setForeColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Active, QPalette::WindowText, color);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, color);
+    setPalette(p);
+}
+
+void Label::setBordered(bool bordered)
+{
+    // QLabel's own frame, so that text keeps its indent from the line (half an "x"), but drawn
+    // over in black whatever the label's state and text colour: the frame alone would take the
+    // text colour, light grey on a disabled label, green on a minute counter.
+    m_bordered = bordered;
+    setFrameStyle(bordered ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(1);
+    update();
+}
+
+void Label::setCentred(bool centred)
+{
+    setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void Label::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    // Disabled widgets get no mouse events at all; a label hidden by an earlier handler
+    // of this same press must not act either.
+    if (click && isVisible() && isEnabled())
+        emit clicked();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is no press of its own, so the release that follows
+    // makes no click. QWidget's default would pass it on to mousePressEvent.
+    m_pressed = false;
+    event->accept();
+}
+
+} // namespace platform
