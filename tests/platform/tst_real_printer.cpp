@@ -21,27 +21,28 @@ using QueueState = CupsServer::QueueState;
 
 namespace {
 
+platform::PrintWait waitOf(std::chrono::milliseconds request, std::chrono::milliseconds stalled,
+                           std::chrono::milliseconds perPage, std::chrono::milliseconds cancel)
+{
+    platform::PrintWait wait;
+    wait.request = request;
+    wait.stalled = stalled;
+    wait.perPage = perPage;
+    wait.cancel = cancel;
+    return wait;
+}
+
 // Bounds short enough for a test, each far from the others, so that the one that ended a wait
 // shows in its message.
 platform::PrintWait shortWait()
 {
-    platform::PrintWait wait;
-    wait.request = 1s;
-    wait.stalled = 2s;
-    wait.perPage = 1s;
-    wait.cancel = 1s;
-    return wait;
+    return waitOf(1s, 2s, 1s, 1s);
 }
 
 // Bounds that no test case reaches: a case that waits for one of them hangs the test.
 platform::PrintWait endlessWait()
 {
-    platform::PrintWait wait;
-    wait.request = 600s;
-    wait.stalled = 600s;
-    wait.perPage = 600s;
-    wait.cancel = 600s;
-    return wait;
+    return waitOf(600s, 600s, 600s, 600s);
 }
 
 QString newTitle()

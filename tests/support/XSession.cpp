@@ -201,30 +201,30 @@ QList<XSession::Window> XSession::windowsTitled(const QString &title) const
     return titled;
 }
 
-void XSession::close(quint32 window) const
+void XSession::sendClientMessage(quint32 to, quint32 window, const char *type, quint32 first, quint32 second,
+                                 quint32 eventMask) const
 {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    event.type = atom(type);
+    event.data.data32[0] = first;
+    event.data.data32[1] = second;
+    xcb_send_event(m_connection, 0, to, eventMask, reinterpret_cast<const char *>(&event));
     xcb_flush(m_connection);
+}
+
+void XSession::close(quint32 window) const
+{
+    sendClientMessage(window, window, "WM_PROTOCOLS", atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME,
+                      XCB_EVENT_MASK_NO_EVENT);
 }
 
 void XSession::iconify(quint32 window) const
 {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom("WM_CHANGE_STATE");
-    event.data.data32[0] = 3; // IconicState
-    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(m_connection);
+    sendClientMessage(m_root, window, "WM_CHANGE_STATE", 3 /* IconicState */, 0,
+                      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 }
 
 bool XSession::screenShows(QRgb colour, const QRect &area) const

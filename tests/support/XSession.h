@@ -52,6 +52,9 @@ public:
 
 private:
     quint32 atom(const char *name) const;
+    // Sends a 32-bit client message of this type about the window to `to`.
+    void sendClientMessage(quint32 to, quint32 window, const char *type, quint32 first, quint32 second,
+                           quint32 eventMask) const;
     QByteArray property(quint32 window, quint32 property, quint32 type) const;
     void collectWindows(quint32 parent, int depth, QList<Window> &found) const;
     bool startServer();

@@ -93,7 +93,6 @@ Printer::Result Job::followUntilPrinted(int pages)
     steady::time_point lastProgress = start;
     std::optional<steady::time_point> printingSince;
     JobStatus status{JobState::Pending, {}};
-    QString serverSilence;
 
     for (;;) {
         // A job printing is waited for by its pages; one that does not move, by stalled.
@@ -145,9 +144,8 @@ Printer::Result Job::followUntilPrinted(int pages)
             return failed(QStringLiteral("印刷が取り消されました"), {status.reasons}, false);
         case JobState::Aborted:
             return failed(QStringLiteral("印刷が中止されました"), {status.reasons}, false);
-        case JobState::NoAnswer:
-        case JobState::Gone:
-            serverSilence = status.reasons;
+        case JobState::NoAnswer: // status.reasons says why
+        case JobState::Gone:     // taken as its end notice above
             break;
         }
         if (steady::now() < bound)
@@ -158,7 +156,7 @@ Printer::Result Job::followUntilPrinted(int pages)
                           {status.reasons}, true);
         }
         if (status.state == JobState::NoAnswer)
-            return failed(QStringLiteral("印刷の進み具合を確かめられませんでした"), {serverSilence}, true);
+            return failed(QStringLiteral("印刷の進み具合を確かめられませんでした"), {status.reasons}, true);
         return failed(QStringLiteral("%1秒のあいだ印刷が進みませんでした").arg(seconds(m_wait.stalled)),
                       {status.reasons, cups::printerStatus(connection, m_destination).reasons}, true);
     }
