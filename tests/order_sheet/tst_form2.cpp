@@ -7,12 +7,15 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/TextBox.h"
 #include "platform/files/FileFault.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using order_sheet::Form2;
 using platform::twipsRect;
@@ -35,6 +38,18 @@ QString section(int table)
 void click(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 } // namespace
@@ -66,6 +81,7 @@ private slots:
     void closeBoxSavesLikeOk();
     void unwritableStoreStillCloses();
     void unreadableStoreCostsNoOrder();
+    void readOnlyStoreIsLeftAsItWas();
 };
 
 void TestForm2::layout_data()
@@ -563,6 +579,45 @@ void TestForm2::unreadableStoreCostsNoOrder()
     QCOMPARE(restarted->read(section(3), key(20)), "2");
     QCOMPARE(restarted->read(section(3), key(39)), "500");
     QCOMPARE(restarted->read(section(5), key(1)), "");
+}
+
+// Table 3 holds Beer, and the user makes the store's file read-only while the program runs.
+// Closing the sheet then saves nothing and says why; the file keeps its bytes and its mode.
+// What was changed is kept, and saved with the next sheet once the file may be written again.
+void TestForm2::readOnlyStoreIsLeftAsItWas()
+{
+    UnprivilegedUser user;
+    if (!user.failure().isEmpty())
+        QSKIP(qPrintable(user.failure()));
+    SheetFixture f;
+    f.env.settings->write(section(3), key(1), "Beer");
+    f.env.settings->write("save1", "myd81", "8");
+    QVERIFY(f.env.settings->save());
+    const QString file = f.env.settings->fileName();
+    const QByteArray before = bytesOf(file);
+    QVERIFY(QFile::exists(file));
+
+    Form2 *sheet = f.open("3");
+    sheet->itemLabel(2)->setCaption("Wine");
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    click(sheet->okButton());
+    QVERIFY(sheet->isUnloaded());
+    QCOMPARE(f.env.messages.shown().size(), 1);
+    QVERIFY2(f.env.messages.texts().first().startsWith(u"注文を保存できませんでした。"_qs),
+             qPrintable(f.env.messages.texts().first()));
+    QVERIFY2(f.env.messages.texts().first().contains(platform::fileFault(file, EACCES)),
+             qPrintable(f.env.messages.texts().first()));
+    QCOMPARE(bytesOf(file), before);
+    QCOMPARE(modeOf(file), mode_t(0444));
+
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    sheet = f.open("5");
+    click(sheet->okButton());
+    QCOMPARE(f.env.messages.shown().size(), 1);
+    const auto restarted = f.env.freshStore();
+    QCOMPARE(restarted->read(section(3), key(1)), "Beer");
+    QCOMPARE(restarted->read(section(3), key(2)), "Wine");
+    QCOMPARE(restarted->read("save1", "myd81"), "8");
 }
 
 QTEST_MAIN(TestForm2)
