@@ -700,7 +700,7 @@ void TestForm2::handWrittenLineEnds()
     QCOMPARE(restarted->read(section(2), key(40)), "500");
     for (int n = 1; n <= 57; ++n)
         QCOMPARE(restarted->read(section(2), key(n)), qt.value(section(2) + "/" + key(n)).toString());
-    for (const QString &k : {"myd1", "myd41", "myd81"})
+    for (const QString &k : QStringList{"myd1", "myd41", "myd81"})
         QCOMPARE(restarted->read("save1", k), qt.value("save1/" + k).toString());
     QCOMPARE(restarted->read("save1", "myd81"), "8");
 }
