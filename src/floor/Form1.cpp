@@ -266,14 +266,16 @@ void Form1::Form_Load()
 
 bool Form1::prepareDataFiles()
 {
-    const QString failure = QStringLiteral("データファイルを用意できませんでした。\n%1");
+    // Each reason ends with what to do about it; then the day can start.
+    const QString failure =
+        QStringLiteral("データファイルを用意できませんでした。プログラムを終了します。\n%1\nそのあと、プログラムをもう一度起動してください。");
     // What a save cut off by a crash left behind is of no use to anyone.
     m_services.settings.removeLeftovers();
     // Menus and open orders that cannot be read would show as empty, and a sheet saved from
     // that would empty the real one once the file reads again: the day does not start.
     if (!m_services.settings.isReadable()) {
         m_startUpError = QStringLiteral("設定ファイルを読み込めませんでした。保存されている注文とメニューを守るため、"
-                                        "プログラムを終了します。\n%1")
+                                        "プログラムを終了します。\n%1\nそのあと、プログラムをもう一度起動してください。")
                              .arg(m_services.settings.errorString());
         return false;
     }

@@ -7,11 +7,19 @@
 #include "platform/controls/Shape.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/Timer.h"
+#include "platform/files/FileFault.h"
 #include "support/TestEnvironment.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringListModel>
 #include <QTest>
+
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 
 using floor_board::Form1;
 using platform::twipsRect;
@@ -32,6 +40,8 @@ private slots:
     void layout();
     void unusableDataFileEndsStartUp_data();
     void unusableDataFileEndsStartUp();
+    void stoppedStartSaysWhatToDo_data();
+    void stoppedStartSaysWhatToDo();
 };
 
 void TestForm1Startup::firstStartCreatesEmptyFiles()
@@ -259,6 +269,61 @@ void TestForm1Startup::unusableDataFileEndsStartUp()
     QVERIFY(form->isUnloaded());
     QCOMPARE(form->timer1()->interval(), 0);
     QCOMPARE(env.readBytes(other), QByteArray("keep\r\n"));
+    delete form;
+}
+
+void TestForm1Startup::stoppedStartSaysWhatToDo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("error");
+
+    const QString settings = "config/Rurodararezaro1/Rurodararezaro1.ini";
+    QTest::newRow("settings: a link to itself") << settings << ELOOP;
+    QTest::newRow("settings: a file where its folder should be") << settings << ENOTDIR;
+    QTest::newRow("settings: no permission") << settings << EACCES;
+    QTest::newRow("staff list: a link to itself") << "hito.txt" << ELOOP;
+    QTest::newRow("daily report: no permission") << "nipou.txt" << EACCES;
+}
+
+// A start stopped by a file says in Japanese what is wrong with which file, what to do about
+// it, and to start again then.
+void TestForm1Startup::stoppedStartSaysWhatToDo()
+{
+    QFETCH(QString, file);
+    QFETCH(int, error);
+    // File modes count only for a user without privileges.
+    std::optional<UnprivilegedUser> user;
+    if (error == EACCES) {
+        user.emplace();
+        if (!user->failure().isEmpty())
+            QSKIP(qPrintable(user->failure()));
+    }
+    TestEnvironment env;
+    const bool isSettings = file.startsWith("config/");
+    QVERIFY(env.dataDir().mkpath(isSettings ? "config/Rurodararezaro1" : "."));
+    const QByteArray path = QFile::encodeName(env.dataPath(file));
+    switch (error) {
+    case ELOOP:
+        QCOMPARE(::symlink(path.constData(), path.constData()), 0);
+        break;
+    case ENOTDIR:
+        QVERIFY(QDir(env.dataPath("config/Rurodararezaro1")).removeRecursively());
+        env.writeBytes("config/Rurodararezaro1", "");
+        break;
+    default:
+        env.writeBytes(file, "[save1]\nmyd1=Beer\n");
+        QCOMPARE(::chmod(path.constData(), 0), 0);
+    }
+    QPointer<Form1> form = new Form1(env.services());
+    form->showForm();
+    QVERIFY(form->isUnloaded());
+    QCOMPARE(env.messages.shown().size(), 1);
+    const QString told = env.messages.texts().first();
+    const QString named = isSettings ? env.settings->fileName() : file;
+    QVERIFY2(told.contains("\n" + platform::fileFault(named, error) + "\n"), qPrintable(told));
+    QVERIFY2(told.endsWith(u"\nそのあと、プログラムをもう一度起動してください。"_qs), qPrintable(told));
+    // No word of the system's own, which would be in English.
+    QVERIFY2(!QString(told).remove(named).contains(QRegularExpression("[A-Za-z]")), qPrintable(told));
     delete form;
 }
 

@@ -7,12 +7,16 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/TextBox.h"
 #include "platform/files/FileFault.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using order_sheet::Form2;
 using platform::twipsRect;
@@ -35,6 +39,36 @@ QString section(int table)
 void click(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lines of a file with their own ends: CR LF, LF or a lone CR.
+QByteArrayList linesWithEnds(const QByteArray &bytes)
+{
+    QByteArrayList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines.append(bytes.mid(start, i + 1 - start));
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 } // namespace
@@ -66,6 +100,10 @@ private slots:
     void closeBoxSavesLikeOk();
     void unwritableStoreStillCloses();
     void unreadableStoreCostsNoOrder();
+    void readOnlyStoreIsLeftAsItWas();
+    void handWrittenLineEnds_data();
+    void handWrittenLineEnds();
+    void vanishedStoreIsNotStartedOver();
 };
 
 void TestForm2::layout_data()
@@ -563,6 +601,144 @@ void TestForm2::unreadableStoreCostsNoOrder()
     QCOMPARE(restarted->read(section(3), key(20)), "2");
     QCOMPARE(restarted->read(section(3), key(39)), "500");
     QCOMPARE(restarted->read(section(5), key(1)), "");
+}
+
+// Table 3 holds Beer, and the user makes the store's file read-only while the program runs.
+// Closing the sheet then saves nothing and says why; the file keeps its bytes and its mode.
+// What was changed is kept, and saved with the next sheet once the file may be written again.
+void TestForm2::readOnlyStoreIsLeftAsItWas()
+{
+    UnprivilegedUser user;
+    if (!user.failure().isEmpty())
+        QSKIP(qPrintable(user.failure()));
+    SheetFixture f;
+    f.env.settings->write(section(3), key(1), "Beer");
+    f.env.settings->write("save1", "myd81", "8");
+    QVERIFY(f.env.settings->save());
+    const QString file = f.env.settings->fileName();
+    const QByteArray before = bytesOf(file);
+    QVERIFY(QFile::exists(file));
+
+    Form2 *sheet = f.open("3");
+    sheet->itemLabel(2)->setCaption("Wine");
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    click(sheet->okButton());
+    QVERIFY(sheet->isUnloaded());
+    QCOMPARE(f.env.messages.shown().size(), 1);
+    QVERIFY2(f.env.messages.texts().first().startsWith(u"注文を保存できませんでした。"_qs),
+             qPrintable(f.env.messages.texts().first()));
+    QVERIFY2(f.env.messages.texts().first().contains(platform::fileFault(file, EACCES)),
+             qPrintable(f.env.messages.texts().first()));
+    QCOMPARE(bytesOf(file), before);
+    QCOMPARE(modeOf(file), mode_t(0444));
+
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    sheet = f.open("5");
+    click(sheet->okButton());
+    QCOMPARE(f.env.messages.shown().size(), 1);
+    const auto restarted = f.env.freshStore();
+    QCOMPARE(restarted->read(section(3), key(1)), "Beer");
+    QCOMPARE(restarted->read(section(3), key(2)), "Wine");
+    QCOMPARE(restarted->read("save1", "myd81"), "8");
+}
+
+void TestForm2::handWrittenLineEnds_data()
+{
+    // The ends of the file's lines, in turn.
+    QTest::addColumn<QByteArrayList>("ends");
+    QTest::newRow("cr") << QByteArrayList{"\r"};
+    QTest::newRow("lf") << QByteArrayList{"\n"};
+    QTest::newRow("cr lf") << QByteArrayList{"\r\n"};
+    QTest::newRow("mixed") << QByteArrayList{"\r\n", "\n", "\r"};
+    QTest::newRow("a stray cr in an lf file") << QByteArrayList{"\n", "\n", "\r", "\n", "\n", "\n", "\n"};
+}
+
+// A settings file written by hand or by another tool, with any line ends QSettings takes:
+// the sheet shows table 2's order and the menu, and closing it saves the order into the
+// one section of table 2, every line of the file that it did not change keeping its bytes
+// and its end. What it wrote reads the same for QSettings.
+void TestForm2::handWrittenLineEnds()
+{
+    QFETCH(QByteArrayList, ends);
+    SheetFixture f;
+    const QByteArrayList lines{"[save42]", "myd1=Wine", "myd20=2", "myd39=800", "",
+                               "[save1]",  "myd1=Beer", "myd41=500", "myd81=8"};
+    QByteArray file;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        file += lines[i] + ends[i % ends.size()];
+    QVERIFY(f.env.dataDir().mkpath("config/Rurodararezaro1"));
+    f.env.writeBytes("config/Rurodararezaro1/Rurodararezaro1.ini", file);
+
+    // A store that reads the file now, as at a start; the floor board's read it before.
+    const std::unique_ptr<platform::SettingsStore> store = f.env.freshStore();
+    Form2 *sheet = f.open("2", store.get());
+    QCOMPARE(sheet->itemLabel(1)->caption(), "Wine");
+    QCOMPARE(sheet->quantityLabel(1)->caption(), "2");
+    QCOMPARE(sheet->priceLabel(1)->caption(), "800");
+    QCOMPARE(sheet->menuButton(1, 1)->caption(), "Beer");
+    QCOMPARE(sheet->text1()->text(), "8");
+    click(sheet->menuButton(1, 1));
+    QCOMPARE(sheet->itemLabel(2)->caption(), "Beer");
+    click(sheet->okButton());
+    QVERIFY(f.env.messages.shown().isEmpty());
+
+    const QByteArray saved = bytesOf(f.env.settings->fileName());
+    QCOMPARE(saved.count("[save42]"), 1);
+    // The lines of before stand in the file in their order, each as it was.
+    const QByteArrayList before = linesWithEnds(file);
+    const QByteArrayList after = linesWithEnds(saved);
+    qsizetype at = 0;
+    for (const QByteArray &line : after) {
+        if (at < before.size() && line == before[at])
+            ++at;
+    }
+    QVERIFY2(at == before.size(), saved.constData());
+
+    const auto restarted = f.env.freshStore();
+    const QSettings qt(restarted->fileName(), QSettings::IniFormat);
+    QCOMPARE(restarted->read(section(2), key(2)), "Beer");
+    QCOMPARE(restarted->read(section(2), key(40)), "500");
+    for (int n = 1; n <= 57; ++n)
+        QCOMPARE(restarted->read(section(2), key(n)), qt.value(section(2) + "/" + key(n)).toString());
+    for (const QString &k : QStringList{"myd1", "myd41", "myd81"})
+        QCOMPARE(restarted->read("save1", k), qt.value("save1/" + k).toString());
+    QCOMPARE(restarted->read("save1", "myd81"), "8");
+}
+
+// The settings file is moved away while a sheet is open. Closing it saves nothing and says
+// so; table 2's order and the menu, which the file held, are not lost to a new file holding
+// only this sheet. Moved back, the file takes the sheet with the next close.
+void TestForm2::vanishedStoreIsNotStartedOver()
+{
+    SheetFixture f;
+    f.env.settings->write(section(2), key(1), "Wine");
+    f.catalogue().setItem(1, 1, "Beer", "500");
+    QVERIFY(f.env.settings->save());
+    const QString file = f.env.settings->fileName();
+    const QByteArray before = bytesOf(file);
+
+    Form2 *sheet = f.open("5");
+    sheet->itemLabel(1)->setCaption("Tea");
+    QVERIFY(QFile::rename(file, file + ".moved"));
+    click(sheet->okButton());
+    QVERIFY(sheet->isUnloaded());
+    QCOMPARE(f.env.messages.shown().size(), 1);
+    const QString told = f.env.messages.texts().first();
+    QVERIFY2(told.startsWith(u"注文を保存できませんでした。\n"_qs + file + ": "), qPrintable(told));
+    QVERIFY2(told.contains(u"元の場所に戻す"_qs), qPrintable(told));
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(bytesOf(file + ".moved"), before);
+
+    QVERIFY(QFile::rename(file + ".moved", file));
+    sheet = f.open("5");
+    QCOMPARE(sheet->itemLabel(1)->caption(), "Tea");
+    click(sheet->okButton());
+    QCOMPARE(f.env.messages.shown().size(), 1);
+    const auto restarted = f.env.freshStore();
+    QCOMPARE(restarted->read(section(2), key(1)), "Wine");
+    QCOMPARE(restarted->read(section(5), key(1)), "Tea");
+    QCOMPARE(store::MenuCatalogue(*restarted).itemName(1, 1), "Beer");
+    QCOMPARE(store::MenuCatalogue(*restarted).unitPrice(1, 1), "500");
 }
 
 QTEST_MAIN(TestForm2)

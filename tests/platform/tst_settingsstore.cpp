@@ -32,6 +32,10 @@ private slots:
     void unreadableFileIsNeverWrittenOver_data();
     void unreadableFileIsNeverWrittenOver();
     void refusedChangesFailTheNextSave();
+    void lineEndsAsQSettingsReadsThem_data();
+    void lineEndsAsQSettingsReadsThem();
+    void vanishedFileIsNotStartedOver_data();
+    void vanishedFileIsNotStartedOver();
 
 private:
     static void writeFile(const SettingsStore &store, const QByteArray &bytes);
@@ -215,7 +219,7 @@ void TestSettingsStore::handWrittenFilesReadAsMeant_data()
     QTest::newRow("a value that starts with U+FEFF") << QByteArray("[save1]\nmyd1=\xef\xbb\xbf"
                                                                    "Beer\n")
                                                      << QStringList{"save1/myd1", u"\uFEFFBeer"_qs};
-    QTest::newRow("a lone cr ends the file") << QByteArray("[save1]\nmyd1=v\r") << QStringList{"save1/myd1", "v\r"};
+    QTest::newRow("a lone cr ends the file") << QByteArray("[save1]\nmyd1=v\r") << QStringList{"save1/myd1", "v"};
     QTest::newRow("text with a nul as QSettings marks it")
         << QByteArray("[save1]\nmyd1=@String(a\\0b)\nmyd2=\"@String(1,\\0)\"\nmyd3=@String(x\n")
         << QStringList{"save1/myd1", QString::fromUtf16(u"a\0b", 3),
@@ -429,6 +433,119 @@ void TestSettingsStore::refusedChangesFailTheNextSave()
     QCOMPARE(fileBytes(*store), QByteArray("[save43]\nmyd1=Beer\n\n[save44]\nmyd1=Tea\n"));
     QVERIFY(store->save());
     QCOMPARE(store->errorString(), "");
+}
+
+void TestSettingsStore::lineEndsAsQSettingsReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // After save2/myd41 is changed, save2/myd42 added to its section and save43 made.
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("cr") << QByteArray("[save2]\rmyd1=Beer\rmyd41=500\r\r[save1]\rmyd81=8\r")
+                        << QByteArray("[save2]\rmyd1=Beer\rmyd41=600\rmyd42=700\r\r[save1]\rmyd81=8\r\r[save43]\rmyd1=Tea\r");
+    QTest::newRow("lf") << QByteArray("[save2]\nmyd1=Beer\nmyd41=500\n\n[save1]\nmyd81=8\n")
+                        << QByteArray("[save2]\nmyd1=Beer\nmyd41=600\nmyd42=700\n\n[save1]\nmyd81=8\n\n[save43]\nmyd1=Tea\n");
+    QTest::newRow("cr lf")
+        << QByteArray("[save2]\r\nmyd1=Beer\r\nmyd41=500\r\n\r\n[save1]\r\nmyd81=8\r\n")
+        << QByteArray("[save2]\r\nmyd1=Beer\r\nmyd41=600\r\nmyd42=700\r\n\r\n[save1]\r\nmyd81=8\r\n\r\n[save43]\r\nmyd1=Tea\r\n");
+    QTest::newRow("mixed: new lines end as the first line")
+        << QByteArray("[save2]\r\nmyd1=Beer\rmyd41=500\n\n[save1]\rmyd81=8\r\n")
+        << QByteArray("[save2]\r\nmyd1=Beer\rmyd41=600\nmyd42=700\r\n\n[save1]\rmyd81=8\r\n\r\n[save43]\r\nmyd1=Tea\r\n");
+    QTest::newRow("a stray cr in an lf file")
+        << QByteArray("[save2]\nmyd1=Beer\rmyd41=500\n\n[save1]\nmyd81=8\n")
+        << QByteArray("[save2]\nmyd1=Beer\rmyd41=600\nmyd42=700\n\n[save1]\nmyd81=8\n\n[save43]\nmyd1=Tea\n");
+    QTest::newRow("cr, no end after the last line")
+        << QByteArray("[save2]\rmyd1=Beer\rmyd41=500\r\r[save1]\rmyd81=8")
+        << QByteArray("[save2]\rmyd1=Beer\rmyd41=600\rmyd42=700\r\r[save1]\rmyd81=8\r\r[save43]\rmyd1=Tea\r");
+    // A new line's CR before the LF of a blank line would make one CR LF of them.
+    QTest::newRow("cr before a blank lf line")
+        << QByteArray("[save2]\rmyd1=Beer\rmyd41=500\n\n[save1]\rmyd81=8\r")
+        << QByteArray("[save2]\rmyd1=Beer\rmyd41=600\nmyd42=700\r\n\n[save1]\rmyd81=8\r\r[save43]\rmyd1=Tea\r");
+    QTest::newRow("an lf file that ends in a lone cr")
+        << QByteArray("[save2]\nmyd1=Beer\nmyd41=500\n\n[save1]\nmyd81=8\r")
+        << QByteArray("[save2]\nmyd1=Beer\nmyd41=600\nmyd42=700\n\n[save1]\nmyd81=8\r\r[save43]\nmyd1=Tea\n");
+}
+
+// CR LF, LF and a lone CR each end a line, as for QSettings; a save changes the bytes of no
+// other line, and what it adds reads back the same, for QSettings too.
+void TestSettingsStore::lineEndsAsQSettingsReadsThem()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    TestEnvironment env;
+    writeFile(*env.settings, file);
+    const QStringList keys{"save2/myd1", "save2/myd41", "save1/myd81", "save2/myd42", "save43/myd1"};
+    const auto checkAgainstQSettings = [&](const SettingsStore &store) {
+        const QSettings qt(store.fileName(), QSettings::IniFormat);
+        for (const QString &key : keys) {
+            const QStringList at = key.split(u'/');
+            QCOMPARE(store.read(at[0], at[1]), qt.value(key).toString());
+        }
+    };
+    QCOMPARE(env.settings->read("save2", "myd1"), "Beer");
+    QCOMPARE(env.settings->read("save2", "myd41"), "500");
+    QCOMPARE(env.settings->read("save1", "myd81"), "8");
+    checkAgainstQSettings(*env.settings);
+
+    env.settings->write("save2", "myd41", "600");
+    env.settings->write("save2", "myd42", "700");
+    env.settings->write("save43", "myd1", "Tea");
+    QVERIFY(env.settings->save());
+    QCOMPARE(fileBytes(*env.settings), saved);
+    const auto restarted = env.freshStore();
+    QCOMPARE(restarted->read("save2", "myd41"), "600");
+    QCOMPARE(restarted->read("save2", "myd42"), "700");
+    QCOMPARE(restarted->read("save43", "myd1"), "Tea");
+    checkAgainstQSettings(*restarted);
+}
+
+void TestSettingsStore::vanishedFileIsNotStartedOver_data()
+{
+    QTest::addColumn<bool>("wholeFolder");
+    QTest::addColumn<bool>("deleted"); // else moved away, and back
+
+    QTest::newRow("the file deleted") << false << true;
+    QTest::newRow("the file moved away") << false << false;
+    QTest::newRow("its folder deleted") << true << true;
+    QTest::newRow("its folder moved away") << true << false;
+}
+
+// The file, read at the start, goes while the program runs. A save then writes nothing and
+// says so, naming the file; the store goes on with what it read. Once the file is back (a
+// copy of it, or the very file), the next save writes the changes into it.
+void TestSettingsStore::vanishedFileIsNotStartedOver()
+{
+    QFETCH(bool, wholeFolder);
+    QFETCH(bool, deleted);
+    TestEnvironment env;
+    const QByteArray stored("[save1]\nmyd1=Beer\nmyd41=500\n\n[save42]\nmyd1=Wine\nmyd20=2\n");
+    writeFile(*env.settings, stored);
+    const QString file = env.settings->fileName();
+    const QString gone = wholeFolder ? QFileInfo(file).path() : file;
+    QCOMPARE(env.settings->read("save42", "myd1"), "Wine");
+
+    if (deleted)
+        QVERIFY(wholeFolder ? QDir(gone).removeRecursively() : QFile::remove(gone));
+    else
+        QVERIFY(QFile::rename(gone, gone + ".moved"));
+    env.settings->write("save43", "myd1", "Tea");
+    QVERIFY(!env.settings->save());
+    QVERIFY2(env.settings->errorString().startsWith(file + ": "), qPrintable(env.settings->errorString()));
+    QVERIFY2(env.settings->errorString().contains(u"消されたか移された"_qs), qPrintable(env.settings->errorString()));
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(!QFileInfo::exists(QFileInfo(file).path()) || !wholeFolder);
+    QCOMPARE(env.settings->read("save1", "myd1"), "Beer");
+    // Tried again, it is refused again.
+    QVERIFY(!env.settings->save());
+    QVERIFY(!QFileInfo::exists(file));
+
+    if (deleted)
+        writeFile(*env.settings, stored);
+    else
+        QVERIFY(QFile::rename(gone + ".moved", gone));
+    QVERIFY(env.settings->save());
+    QCOMPARE(env.settings->errorString(), "");
+    QCOMPARE(fileBytes(*env.settings), stored + "\n[save43]\nmyd1=Tea\n");
 }
 
 QTEST_MAIN(TestSettingsStore)

@@ -2,6 +2,7 @@
 #include "platform/files/TextFiles.h"
 #include "support/TestEnvironment.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <numeric>
@@ -30,6 +31,7 @@ private slots:
     void failuresNameTheFile();
     void failuresSayWhyInJapanese_data();
     void failuresSayWhyInJapanese();
+    void everyFileErrorHasItsOwnWords();
     void leftoversOfACutOffRewriteAreRemoved();
     void removeMissingFileIsNoFailure();
 };
@@ -299,22 +301,55 @@ void TestTextFiles::failuresSayWhyInJapanese_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("step");
 
-    QTest::newRow("no permission") << EACCES << u"アクセスする権限がありません"_qs;
-    QTest::newRow("not permitted") << EPERM << u"アクセスする権限がありません"_qs;
-    QTest::newRow("disk full") << ENOSPC << u"ディスクの空き容量が足りません"_qs;
-    QTest::newRow("read-only") << EROFS << u"読み取り専用の場所には書き込めません"_qs;
-    QTest::newRow("folder in the way") << EISDIR << u"同じ名前のフォルダーがあります"_qs;
-    QTest::newRow("missing folder") << ENOENT << u"ファイルまたはフォルダーが見つかりません"_qs;
-    QTest::newRow("file in the way of a folder") << ENOTDIR << u"フォルダーのあるべき場所にファイルがあります"_qs;
-    QTest::newRow("anything else") << EMFILE << QString::fromLocal8Bit(strerror(EMFILE));
+    QTest::newRow("no permission") << EACCES << u"アクセスする権限がありません"_qs
+                                   << u"このプログラムを使うユーザーが読み書きできるよう、ファイルとフォルダーの権限を直してください"_qs;
+    QTest::newRow("not permitted") << EPERM << u"アクセスする権限がありません"_qs
+                                   << u"このプログラムを使うユーザーが読み書きできるよう、ファイルとフォルダーの権限を直してください"_qs;
+    QTest::newRow("disk full") << ENOSPC << u"ディスクの空き容量が足りません"_qs
+                               << u"不要なファイルを削除して、ディスクに空きを作ってください"_qs;
+    QTest::newRow("read-only") << EROFS << u"読み取り専用の場所には書き込めません"_qs
+                               << u"ディスクを書き込みできるようにするか、フォルダーを書き込みできる場所へ移してください"_qs;
+    QTest::newRow("folder in the way") << EISDIR << u"同じ名前のフォルダーがあります"_qs
+                                       << u"そのフォルダーを別の場所へ移してください"_qs;
+    QTest::newRow("missing folder") << ENOENT << u"ファイルまたはフォルダーが見つかりません"_qs
+                                    << u"移したり消したりしたフォルダーを元の場所に戻してください"_qs;
+    QTest::newRow("file in the way of a folder") << ENOTDIR << u"フォルダーのあるべき場所にファイルがあります"_qs
+                                                 << u"そのファイルを別の場所へ移してください"_qs;
+    QTest::newRow("a loop of links") << ELOOP << u"シンボリックリンクが循環しています"_qs
+                                     << u"シンボリックリンクの指す先を直すか、リンクを削除してください"_qs;
+    QTest::newRow("a path too long") << ENAMETOOLONG << u"ファイルの場所を示すパスが長すぎます"_qs
+                                     << u"フォルダーを、パスがもっと短い場所へ移してください"_qs;
+    QTest::newRow("a device error") << EIO << u"ディスクの読み書きでエラーが起きました"_qs
+                                    << u"ディスクの接続と状態を確かめてください"_qs;
+    QTest::newRow("too many open files") << EMFILE << u"このプログラムが開いているファイルが多すぎます"_qs
+                                         << u"プログラムを終了してください"_qs;
+    QTest::newRow("an errno no file call gives") << EPIPE << u"ファイルを扱えませんでした（エラー EPIPE）"_qs
+                                                 << u"この表示を書き留めて、管理者に相談してください"_qs;
 }
 
 void TestTextFiles::failuresSayWhyInJapanese()
 {
     QFETCH(int, error);
     QFETCH(QString, reason);
-    QCOMPARE(fileFault("hito.txt", error), "hito.txt: " + reason);
+    QFETCH(QString, step);
+    QCOMPARE(fileFault("hito.txt", error), "hito.txt: " + reason + u"。"_qs + step + u"。"_qs);
+}
+
+// Every errno that a call on files of this program can give has words of its own, in
+// Japanese: none is left to the system's words, which are in English.
+void TestTextFiles::everyFileErrorHasItsOwnWords()
+{
+    const int errors[] = {EACCES, EPERM,  EROFS,  ENOSPC, EDQUOT, EFBIG, EOVERFLOW, EISDIR,    ENOTEMPTY,
+                          ENOENT, ENOTDIR, ELOOP, ENAMETOOLONG, EMLINK, EIO, ENODEV, ENXIO, ESTALE, EXDEV,
+                          ETXTBSY, EBUSY, EMFILE, ENFILE, ENOMEM, EEXIST, EAGAIN, EINTR, EINVAL, EOPNOTSUPP};
+    const QString unknown = fileFault("hito.txt", EPIPE);
+    for (const int error : errors) {
+        const QString fault = fileFault("hito.txt", error);
+        QVERIFY2(fault != unknown, qPrintable(QString::number(error)));
+        QVERIFY2(!fault.sliced(9).contains(QRegularExpression("[A-Za-z]")), qPrintable(fault));
+    }
 }
 
 // What a user keeps beside a list (dated and backup copies) is theirs, whatever its name;

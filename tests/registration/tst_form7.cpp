@@ -5,9 +5,11 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/files/FileFault.h"
 #include "registration/Form7.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
+#include "support/UnprivilegedUser.h"
 #include "support/Typing.h"
 #include "support/WindowChecks.h"
 
@@ -16,6 +18,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using platform::twipsRect;
 using registration::Form7;
@@ -55,6 +60,8 @@ private slots:
     void enterInNameBoxLeavesWithoutRegistering();
     void unreadableListIsTold();
     void fullDiskKeepsFileAndListAsTheyWere();
+    void readOnlyFileIsLeftAsItWas_data();
+    void readOnlyFileIsLeftAsItWas();
 
 private:
     QPointer<Form7> open(TestEnvironment &env)
@@ -427,6 +434,58 @@ void TestForm7::fullDiskKeepsFileAndListAsTheyWere()
     QCOMPARE(form->list(1)->entries(), listed);
     QCOMPARE(env.messages.shown().size(), 2);
     QVERIFY2(env.messages.texts().last().contains("hito.txt"), qPrintable(env.messages.texts().last()));
+    delete form;
+}
+
+void TestForm7::readOnlyFileIsLeftAsItWas_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("deleting");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("登録 of a staff name") << 1 << false << u"登録できませんでした。"_qs;
+    QTest::newRow("削除 of a staff name") << 1 << true << u"削除できませんでした。一覧とファイルは元のままです。"_qs;
+    QTest::newRow("登録 of a customer") << 2 << false << u"登録できませんでした。"_qs;
+    QTest::newRow("削除 of a customer") << 2 << true << u"削除できませんでした。一覧とファイルは元のままです。"_qs;
+}
+
+// The user makes a list file read-only while the screen is open. Neither an append nor a
+// rewrite goes through: the message says why, the file keeps its bytes and its mode, and the
+// list and the typed name stay as they were.
+void TestForm7::readOnlyFileIsLeftAsItWas()
+{
+    QFETCH(int, side);
+    QFETCH(bool, deleting);
+    QFETCH(QString, told);
+    UnprivilegedUser user;
+    if (!user.failure().isEmpty())
+        QSKIP(qPrintable(user.failure()));
+    TestEnvironment env;
+    const QByteArray names("Ben\r\nAnn\r\n");
+    env.writeBytes("hito.txt", "");
+    env.writeBytes("tokui.txt", "");
+    env.writeBytes(fileOf(side), names);
+    QPointer<Form7> form = open(env);
+    const QByteArray path = QFile::encodeName(env.dataPath(fileOf(side)));
+    QCOMPARE(::chmod(path.constData(), 0444), 0);
+
+    if (deleting) {
+        select(form, side, 0);
+        QTest::mouseClick(form->deleteButton(side), Qt::LeftButton);
+    } else {
+        form->text(side)->setFocus();
+        typeText(form->text(side), "Cathy");
+        QTest::mouseClick(form->registerButton(side), Qt::LeftButton);
+        QCOMPARE(form->text(side)->text(), "Cathy");
+    }
+    QCOMPARE(env.messages.shown().size(), 1);
+    const QString message = env.messages.texts().first();
+    QVERIFY2(message.startsWith(told), qPrintable(message));
+    QVERIFY2(message.contains(platform::fileFault(fileOf(side), EACCES)), qPrintable(message));
+    QCOMPARE(env.readBytes(fileOf(side)), names);
+    struct stat status = {};
+    QCOMPARE(::stat(path.constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0444));
+    QCOMPARE(form->list(side)->entries(), QStringList({"Ann", "Ben"}));
     delete form;
 }
 

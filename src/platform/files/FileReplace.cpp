@@ -72,6 +72,11 @@ int replaceFile(const QString &path, const QByteArray &bytes)
     const QByteArray finalName = QFile::encodeName(target.filePath());
     struct stat existing = {};
     const bool exists = ::stat(finalName.constData(), &existing) == 0;
+    // The rename needs only the folder's permission: a file that its owner made read-only
+    // would be replaced all the same, read-only again. It is refused, as a write into it is,
+    // and the file keeps its content and its mode.
+    if (exists && ::faccessat(AT_FDCWD, finalName.constData(), W_OK, AT_EACCESS) != 0)
+        return errno;
 
     QByteArray temporary;
     int fd = -1;

@@ -192,6 +192,14 @@ std::optional<QByteArrayView> headerName(QByteArrayView text)
     return std::nullopt;
 }
 
+// Where the line that starts at start ends: at the first CR or LF, or at the end of the bytes.
+// CR LF, a lone LF and a lone CR each end a line, as for QSettings.
+qsizetype lineEnd(QByteArrayView bytes, qsizetype start)
+{
+    const auto end = std::find_if(bytes.begin() + start, bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+    return end - bytes.begin();
+}
+
 bool isBlank(const QByteArray &text)
 {
     return text.trimmed().isEmpty();
@@ -210,15 +218,12 @@ SettingsFile::SettingsFile(const QByteArray &input)
     bool newlineSeen = false;
     for (qsizetype start = 0; start < bytes.size();) {
         Line line;
-        const qsizetype lf = bytes.indexOf('\n', start);
-        if (lf < 0) {
-            line.text = bytes.sliced(start).toByteArray();
-            start = bytes.size();
-        } else {
-            const qsizetype textEnd = lf > start && bytes.at(lf - 1) == '\r' ? lf - 1 : lf;
-            line.text = bytes.sliced(start, textEnd - start).toByteArray();
-            line.end = bytes.sliced(textEnd, lf + 1 - textEnd).toByteArray();
-            start = lf + 1;
+        const qsizetype textEnd = lineEnd(bytes, start);
+        line.text = bytes.sliced(start, textEnd - start).toByteArray();
+        start = textEnd;
+        if (start < bytes.size()) {
+            start += bytes.at(start) == '\r' && start + 1 < bytes.size() && bytes.at(start + 1) == '\n' ? 2 : 1;
+            line.end = bytes.sliced(textEnd, start - textEnd).toByteArray();
             if (!newlineSeen) {
                 m_newline = line.end;
                 newlineSeen = true;
@@ -314,7 +319,10 @@ void SettingsFile::setValue(const QString &section, const QString &key, const QS
     line.text = writtenName(key) + '=';
     line.valueAt = line.text.size();
     line.text += writtenValue(value).toUtf8();
-    line.end = m_newline;
+    // A lone CR before a blank line that ends in LF would read as one CR LF: the blank line
+    // would be gone.
+    const bool blankLfNext = at < s.lines.size() && s.lines.at(at).text.isEmpty() && s.lines.at(at).end.startsWith('\n');
+    line.end = m_newline == "\r" && blankLfNext ? QByteArrayLiteral("\r\n") : m_newline;
     s.lines.insert(at, line);
     s.keys.insert(key, at);
 }
@@ -331,8 +339,10 @@ SettingsFile::Section &SettingsFile::sectionToWrite(const QString &name)
         else if (section.headed)
             last = &section.header;
     }
+    // A blank line that parts it from what stands before; after a lone CR, an LF would only
+    // make that CR LF, and the blank line would be gone.
     if (last && !isBlank(last->text))
-        m_sections.last().lines.append(Line{QByteArray(), m_newline});
+        m_sections.last().lines.append(Line{QByteArray(), last->end == "\r" ? last->end : m_newline});
     Section section;
     section.name = name;
     section.headed = true;
@@ -347,9 +357,8 @@ void SettingsFile::endLastLine()
     for (auto section = m_sections.rbegin(); section != m_sections.rend(); ++section) {
         Line *last = !section->lines.isEmpty() ? &section->lines.last() : section->headed ? &section->header : nullptr;
         if (last) {
-            // A CR at the end of the text would run into a "\n" as one line end.
             if (last->end.isEmpty())
-                last->end = last->text.endsWith('\r') ? QByteArrayLiteral("\r\n") : m_newline;
+                last->end = m_newline;
             return;
         }
     }

@@ -13,8 +13,9 @@ namespace platform {
 // "key=value" lines; a line that is neither (a comment, a blank line, one without "=", an
 // unclosed "[section", stray bytes) means nothing and is written back exactly as it was
 // read. A header may be followed by blanks and a ";" or "#" comment ("[save1] ; drinks").
-// Sections and lines stay in the order of the file, and a line whose value is not changed
-// keeps its bytes and its line end: a save rewrites nothing that was not written.
+// A line ends at CR LF, at a lone LF or at a lone CR, as it does for QSettings; a file may
+// mix them. Sections and lines stay in the order of the file, and a line whose value is not
+// changed keeps its bytes and its own line end: a save rewrites nothing that was not written.
 //
 // Reading: a key's value is the first line with that key under a header of that section
 // (a section may stand in the file more than once); the key is the text before the first
@@ -33,7 +34,7 @@ namespace platform {
 // Writing: a value is written as it stands unless that would read back as something else
 // (it holds a line break, or looks like an escaped value); then it is written escaped, in
 // double quotes. A new key goes at the end of its section, a new section at the end of the
-// file after a blank line.
+// file after a blank line; new lines end as the file's first line does.
 class SettingsFile
 {
 public:
@@ -58,7 +59,7 @@ private:
     struct Line
     {
         QByteArray text;        // without the line end
-        QByteArray end;         // "\n" or "\r\n"; "" for a last line without one
+        QByteArray end;         // "\r\n", "\n" or "\r"; "" for a last line without one
         qsizetype valueAt = -1; // where a key line's value starts
     };
     struct Section

@@ -14,6 +14,18 @@
 
 namespace platform {
 
+namespace {
+
+QString vanishedFault(const QString &file)
+{
+    return QStringLiteral("%1: 読み込んだ後にファイルが消されたか移されたため、保存しません（保存されている注文と"
+                          "メニューを失わないためです）。ファイルを元の場所に戻すと、次に保存するときにこの変更も"
+                          "書き込みます。")
+        .arg(file);
+}
+
+} // namespace
+
 SettingsStore::SettingsStore()
     : m_fileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + applicationName()
                  + u'/' + applicationName() + QStringLiteral(".ini"))
@@ -112,6 +124,7 @@ bool SettingsStore::ensureLoaded() const
     if (!readDisk(bytes, exists))
         return false;
     loadFrom(bytes);
+    m_fileSeen = exists;
     return true;
 }
 
@@ -135,6 +148,15 @@ bool SettingsStore::save()
     bool exists = false;
     if (!readDisk(onDisk, exists))
         return false;
+    // A file that was there and is gone was deleted or moved away while the program ran:
+    // what this store knows of it (open orders, menus) lives on only in the store's memory,
+    // and a new file made of the changes alone would stand in for the lost one. Nothing is
+    // written until the file is back; the changes wait for it.
+    if (!exists && m_fileSeen) {
+        m_error = vanishedFault(m_fileName);
+        return false;
+    }
+    m_fileSeen = m_fileSeen || exists;
     if (!m_loaded || onDisk != m_onDisk)
         loadFrom(onDisk);
     const QByteArray bytes = m_file.toBytes();
@@ -152,6 +174,7 @@ bool SettingsStore::save()
         }
     }
     m_onDisk = bytes;
+    m_fileSeen = exists || !bytes.isEmpty();
     m_unsaved.clear();
     m_error = refused;
     return refused.isEmpty();

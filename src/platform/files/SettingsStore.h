@@ -42,6 +42,10 @@ public:
     // been read (it was there but could not be read), read() gives "" for everything, and a
     // screen that wrote that back would empty whatever the file holds once it reads again:
     // such changes are not taken, and the next save() fails, saying why.
+    //
+    // A file that this store read or wrote and that is gone now (deleted or moved away, it or
+    // its folder) is not made anew from the changes alone: save() fails, saying so, until the
+    // file is back, and then writes the changes into it.
     bool save();
 
     // False while the store's file is there but has never been read: read() then gives ""
@@ -80,6 +84,8 @@ private:
     mutable QByteArray m_onDisk;
     mutable SettingsFile m_file;
     mutable bool m_loaded = false;
+    // Whether the file was there when the store last read or wrote it.
+    mutable bool m_fileSeen = false;
     mutable QString m_error;
     QList<Change> m_unsaved;
     // Why changes were not taken since the last save, for the next save() to report; "" when

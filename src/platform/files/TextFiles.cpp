@@ -133,7 +133,7 @@ TextFiles::Result TextFiles::Appending::append(const QStringList &lines)
     const qint64 sizeBefore = file.size();
     const auto takeBack = [&](int error) {
         if (::ftruncate(file.handle(), sizeBefore) != 0)
-            return Result{false, fileFault(m_name, error) + QStringLiteral("（書きかけの行が残っています）")};
+            return Result{false, fileFault(m_name, error, QStringLiteral("（書きかけの行が残っています）"))};
         return failure(m_name, error);
     };
     // A last line that someone left without its line end gets one: the first line appended
