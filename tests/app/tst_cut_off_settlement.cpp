@@ -4,7 +4,7 @@
 #include "platform/Application.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Label.h"
-#include "settlement/Form10.h"
+#include "dayclose/Form10.h"
 #include "store/MenuCatalogue.h"
 #include "store/OrderStore.h"
 #include "support/AppRoad.h"
