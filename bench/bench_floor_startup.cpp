@@ -151,6 +151,47 @@ qint64 readingTime(Read read)
     return t.nsecsElapsed();
 }
 
+// A daily report of 1,000,000 lines against one of this day's bills alone: only what follows
+// the last day-total block is read, so the start-up is as quick and as small. Against the
+// version that read the whole report, the same start-up with its carrying over in the place
+// of ours, as for the customers. Each start-up and each carrying over runs in a process of its
+// own, as a start does; report(what, value, target, unit) says each result against its target.
+template <typename Report>
+void measureLongReport(Report &&report)
+{
+    constexpr int kRounds = 7;
+    QTemporaryDir longReport, dayReport;
+    writeReport(longReport.path(), 1000000);
+    writeReport(dayReport.path(), 0);
+    std::vector<qint64> longStartUp, dayStartUp, carried, earlierCarried;
+    std::vector<long> longPeak, dayPeak;
+    InTurn turns;
+    for (int i = 0; i < kRounds; ++i) {
+        turns.round([&] { longStartUp.push_back(child({"--start-up", longReport.path()}).value(0)); },
+                    [&] { dayStartUp.push_back(child({"--start-up", dayReport.path()}).value(0)); });
+        turns.round([&] { carried.push_back(child({"--carry-over", longReport.path(), "now"}).value(0)); },
+                    [&] { earlierCarried.push_back(child({"--carry-over", longReport.path(), "earlier"}).value(0)); });
+        if (i < 3) {
+            turns.round([&] { longPeak.push_back(long(child({"--report-peak", longReport.path()}).value(0))); },
+                        [&] { dayPeak.push_back(long(child({"--report-peak", dayReport.path()}).value(0))); });
+        }
+    }
+    const double sLong = median(longStartUp), sDay = median(dayStartUp), c = median(carried),
+                 cEarlier = median(earlierCarried);
+    std::printf("daily report of 1,000,000 lines: start-up %.1f ms (this day's bills alone %.1f ms), carrying the day "
+                "over %.2f ms, the earlier carrying over %.1f ms\n",
+                sLong / 1e6, sDay / 1e6, c / 1e6, cEarlier / 1e6);
+    std::printf("peak memory: %ld KiB with the long report, %ld KiB with this day's bills alone\n", long(median(longPeak)),
+                long(median(dayPeak)));
+    // Start-ups in processes of their own vary by some tens of percent on a busy machine, and
+    // a few milliseconds more go unnoticed; the earlier reading took several times the whole
+    // start-up.
+    report("start-up with a 1,000,000-line report / with this day's bills alone", sLong / sDay, 1.5, "x");
+    report("start-up with a 1,000,000-line report / the earlier version's", sLong / (sLong - c + cEarlier), 0.5, "x");
+    report("peak memory added by the 1,000,000-line report", (median(longPeak) - median(dayPeak)) / 1024.0, 5,
+           " MiB");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -268,39 +309,6 @@ int main(int argc, char *argv[])
     std::printf("peak memory: %ld KiB without customers, %ld KiB with 10,000\n", peak0, peak10k);
     report("peak memory added by 10,000 customers", (peak10k - peak0) / 1024.0, 10, " MiB");
 
-    // A daily report of 1,000,000 lines against one of this day's bills alone: only what
-    // follows the last day-total block is read, so the start-up is as quick and as small.
-    // Against the version that read the whole report, the same start-up with its carrying
-    // over in the place of ours, as for the customers above.
-    QTemporaryDir longReport, dayReport;
-    writeReport(longReport.path(), 1000000);
-    writeReport(dayReport.path(), 0);
-    std::vector<qint64> longStartUp, dayStartUp, carried, earlierCarried;
-    std::vector<long> longPeak, dayPeak;
-    InTurn turns;
-    for (int i = 0; i < kMillionRounds; ++i) {
-        turns.round([&] { longStartUp.push_back(child({"--start-up", longReport.path()}).value(0)); },
-                    [&] { dayStartUp.push_back(child({"--start-up", dayReport.path()}).value(0)); });
-        turns.round([&] { carried.push_back(child({"--carry-over", longReport.path(), "now"}).value(0)); },
-                    [&] { earlierCarried.push_back(child({"--carry-over", longReport.path(), "earlier"}).value(0)); });
-        if (i < 3) {
-            turns.round([&] { longPeak.push_back(long(child({"--report-peak", longReport.path()}).value(0))); },
-                        [&] { dayPeak.push_back(long(child({"--report-peak", dayReport.path()}).value(0))); });
-        }
-    }
-    const double sLong = median(longStartUp), sDay = median(dayStartUp), c = median(carried),
-                 cEarlier = median(earlierCarried);
-    std::printf("daily report of 1,000,000 lines: start-up %.1f ms (this day's bills alone %.1f ms), carrying the day "
-                "over %.2f ms, the earlier carrying over %.1f ms\n",
-                sLong / 1e6, sDay / 1e6, c / 1e6, cEarlier / 1e6);
-    std::printf("peak memory: %ld KiB with the long report, %ld KiB with this day's bills alone\n", long(median(longPeak)),
-                long(median(dayPeak)));
-    // Start-ups in processes of their own vary by some tens of percent on a busy machine, and
-    // a few milliseconds more go unnoticed; the earlier reading took several times the whole
-    // start-up.
-    report("start-up with a 1,000,000-line report / with this day's bills alone", sLong / sDay, 1.5, "x");
-    report("start-up with a 1,000,000-line report / the earlier version's", sLong / (sLong - c + cEarlier), 0.5, "x");
-    report("peak memory added by the 1,000,000-line report", (median(longPeak) - median(dayPeak)) / 1024.0, 5,
-           " MiB");
+    measureLongReport(report);
     return allMet ? 0 : 1;
 }
