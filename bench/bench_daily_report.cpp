@@ -8,8 +8,8 @@
 #include "platform/Application.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/files/TextFiles.h"
-#include "settlement/Form10.h"
-#include "settlement/ReportLines.h"
+#include "dayclose/Form10.h"
+#include "dayclose/ReportLines.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/SettableClock.h"
@@ -35,7 +35,7 @@ QByteArray dayOfSettlements()
 {
     QStringList lines;
     for (int i = 0; lines.size() < kLines; ++i)
-        lines += settlement::ReportLines::settlementRecord(QStringLiteral("お客様%1").arg(i), {"4440", "444", "4884"},
+        lines += dayclose::ReportLines::settlementRecord(QStringLiteral("お客様%1").arg(i), {"4440", "444", "4884"},
                                                            QStringLiteral("2026/12/12 18:00:00"));
     QByteArray bytes;
     for (const QString &line : lines)
@@ -88,7 +88,7 @@ void BM_ListAgainstRead(benchmark::State &state)
         // Opening it, up to the list on the screen; like the reading's lines, the display is
         // freed after the clock has stopped.
         t.start();
-        settlement::Form10 display(services, &floor, [] {});
+        dayclose::Form10 display(services, &floor, floor.dayTotals(), [] {});
         display.showForm();
         listTimes.push_back(t.nsecsElapsed());
         if (display.listedLines().size() != kLines + 7)

@@ -4,7 +4,9 @@
 // Runs are interleaved and the medians compared, so that the ratios hold on a busy machine.
 // Peak memory and the start-up with 1,000,000 customers are taken in child processes, one
 // per case, as a start of the program is. A missed target is said and the program exits
-// non-zero.
+// non-zero. With a daily report of 1,000,000 lines, most of them closed days, the start-up
+// and its peak memory are measured against the same start-up with a report of this day alone,
+// and against the version that read the whole report to carry the day totals over.
 //
 //   bench_floor_startup                   time ratios and peak memory
 //   bench_floor_startup --peak N          (internal) one start-up with N customers, prints peak KiB
@@ -12,9 +14,12 @@
 //   bench_floor_startup --read DIR FIRST  (internal) DIR's list read both ways, FIRST ("now" or
 //                                         "earlier") first; prints ns now, then earlier
 
+#include "EarlierDayTotals.h"
 #include "EarlierRead.h"
 #include "InTurn.h"
 #include "PeakMemory.h"
+#include "dayclose/DayTotals.h"
+#include "dayclose/ReportLines.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -34,6 +39,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,6 +53,34 @@ void writeCustomers(const QString &folder, int count)
     for (int i = 0; i < count; ++i)
         bytes += "\x8c\xda\x8b\x71 " + QByteArray::number(i) + "\r\n"; // 顧客 n
     file.write(bytes);
+}
+
+// A daily report of closed days of 100 bills each, then this day's 20 bills: lines lines in
+// all, about. A folder given only this day's bills has the report as a start finds it after
+// a normal day close and a run cut off.
+void writeReport(const QString &folder, qint64 lines)
+{
+    const auto fileLines = [](const QStringList &texts) {
+        QByteArray bytes;
+        for (const QString &text : texts)
+            bytes += platform::TextFiles::encode(text) + "\r\n";
+        return bytes;
+    };
+    const QString when = QStringLiteral("2026/12/12 18:00:00");
+    const QByteArray bill =
+        fileLines(dayclose::ReportLines::settlementRecord(QStringLiteral("山田"), {"4440", "444", "4884"}, when));
+    const QByteArray day =
+        bill.repeated(100) + fileLines(dayclose::ReportLines::dayTotalBlock({"444000", "44400", "488400"}, when));
+    const qint64 dayLines = 100 * 10 + 7;
+    QFile file(folder + "/nipou.txt");
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (qint64 written = 20 * 10; written + dayLines <= lines; written += dayLines)
+        file.write(day);
+    file.write(bill.repeated(20));
+    // On disk before anything is measured, as a start finds the report: its writing back
+    // would otherwise weigh on the first start-ups.
+    file.flush();
+    ::fsync(file.handle());
 }
 
 void settle()
@@ -116,6 +151,47 @@ qint64 readingTime(Read read)
     return t.nsecsElapsed();
 }
 
+// A daily report of 1,000,000 lines against one of this day's bills alone: only what follows
+// the last day-total block is read, so the start-up is as quick and as small. Against the
+// version that read the whole report, the same start-up with its carrying over in the place
+// of ours, as for the customers. Each start-up and each carrying over runs in a process of its
+// own, as a start does; report(what, value, target, unit) says each result against its target.
+template <typename Report>
+void measureLongReport(Report &&report)
+{
+    constexpr int kRounds = 7;
+    QTemporaryDir longReport, dayReport;
+    writeReport(longReport.path(), 1000000);
+    writeReport(dayReport.path(), 0);
+    std::vector<qint64> longStartUp, dayStartUp, carried, earlierCarried;
+    std::vector<long> longPeak, dayPeak;
+    InTurn turns;
+    for (int i = 0; i < kRounds; ++i) {
+        turns.round([&] { longStartUp.push_back(child({"--start-up", longReport.path()}).value(0)); },
+                    [&] { dayStartUp.push_back(child({"--start-up", dayReport.path()}).value(0)); });
+        turns.round([&] { carried.push_back(child({"--carry-over", longReport.path(), "now"}).value(0)); },
+                    [&] { earlierCarried.push_back(child({"--carry-over", longReport.path(), "earlier"}).value(0)); });
+        if (i < 3) {
+            turns.round([&] { longPeak.push_back(long(child({"--report-peak", longReport.path()}).value(0))); },
+                        [&] { dayPeak.push_back(long(child({"--report-peak", dayReport.path()}).value(0))); });
+        }
+    }
+    const double sLong = median(longStartUp), sDay = median(dayStartUp), c = median(carried),
+                 cEarlier = median(earlierCarried);
+    std::printf("daily report of 1,000,000 lines: start-up %.1f ms (this day's bills alone %.1f ms), carrying the day "
+                "over %.2f ms, the earlier carrying over %.1f ms\n",
+                sLong / 1e6, sDay / 1e6, c / 1e6, cEarlier / 1e6);
+    std::printf("peak memory: %ld KiB with the long report, %ld KiB with this day's bills alone\n", long(median(longPeak)),
+                long(median(dayPeak)));
+    // Start-ups in processes of their own vary by some tens of percent on a busy machine, and
+    // a few milliseconds more go unnoticed; the earlier reading took several times the whole
+    // start-up.
+    report("start-up with a 1,000,000-line report / with this day's bills alone", sLong / sDay, 1.5, "x");
+    report("start-up with a 1,000,000-line report / the earlier version's", sLong / (sLong - c + cEarlier), 0.5, "x");
+    report("peak memory added by the 1,000,000-line report", (median(longPeak) - median(dayPeak)) / 1024.0, 5,
+           " MiB");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -138,6 +214,33 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args[1] == "--start-up") {
         floorBoardStartUp(empty.path());
         std::printf("%lld\n", floorBoardStartUp(args[2]));
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == "--report-peak") {
+        floorBoardStartUp(args[2]);
+        std::printf("%ld\n", peakKiB());
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == "--carry-over") {
+        const platform::TextFiles files{QDir(args[2])};
+        qint64 ns = 0;
+        if (args[3] == "now") {
+            ns = readingTime([&] {
+                platform::ScriptedMessageBox messages;
+                auto day = std::make_unique<dayclose::DayTotals>();
+                day->carryOver(files, messages);
+                return day;
+            });
+        } else {
+            ns = readingTime([&] { return earlierCarryOver(files); });
+        }
+        // Both ways give this day's 20 bills of 4884.
+        platform::ScriptedMessageBox messages;
+        dayclose::DayTotals day;
+        day.carryOver(files, messages);
+        if (day.figures().total != "97680" || earlierCarryOver(files).total != "97680")
+            qFatal("the day totals carried over are not this day's");
+        std::printf("%lld\n", ns);
         return 0;
     }
     if (args.size() == 4 && args[1] == "--read") {
@@ -205,5 +308,7 @@ int main(int argc, char *argv[])
     const long peak10k = long(child({"--peak", "10000"}).value(0));
     std::printf("peak memory: %ld KiB without customers, %ld KiB with 10,000\n", peak0, peak10k);
     report("peak memory added by 10,000 customers", (peak10k - peak0) / 1024.0, 10, " MiB");
+
+    measureLongReport(report);
     return allMet ? 0 : 1;
 }

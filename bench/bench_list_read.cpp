@@ -8,7 +8,7 @@
 #include "EarlierRead.h"
 #include "InTurn.h"
 #include "platform/files/TextFiles.h"
-#include "settlement/ReportLines.h"
+#include "dayclose/ReportLines.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,7 +33,7 @@ QByteArray dailyReport(qsizetype count)
 {
     QStringList lines;
     for (qsizetype i = 0; lines.size() < count; ++i)
-        lines += settlement::ReportLines::settlementRecord(QStringLiteral("お客様%1").arg(i), {"4440", "444", "4884"},
+        lines += dayclose::ReportLines::settlementRecord(QStringLiteral("お客様%1").arg(i), {"4440", "444", "4884"},
                                                            QStringLiteral("2026/12/12 18:00:00"));
     lines.resize(count);
     QByteArray bytes;

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "attendance/Form6.h"
+#include "dayclose/Form10.h"
 #include "browser/EngineStart.h"
 #include "browser/StartPage.h"
 #include "floor/Form1.h"
@@ -12,8 +13,6 @@
 #include "registration/Form7.h"
 #include "registration/Form8.h"
 #include "registration/MenuRegistrationForm.h"
-#include "settlement/DayTotals.h"
-#include "settlement/Form10.h"
 #include "settlement/Settlement.h"
 
 #include <QCoreApplication>
@@ -52,7 +51,7 @@ order_sheet::Form2 *App::orderSheet() const
     return m_orderSheet;
 }
 
-settlement::Form10 *App::dailyReport() const
+dayclose::Form10 *App::dailyReport() const
 {
     return m_dailyReport;
 }
@@ -75,10 +74,7 @@ bool App::start()
 {
     m_form1 = new floor_board::Form1(m_services, this);
     m_form1->showForm();
-    if (!m_form1->startUpError().isEmpty())
-        return false;
-    settlement::DayTotals::carryOver(*m_form1, m_services.files, m_services.messages);
-    return true;
+    return m_form1->startUpError().isEmpty();
 }
 
 // The attendance screen is made afresh at each opening, so that it reads the staff list
@@ -153,7 +149,7 @@ void App::openDailyReport()
         return;
     // There is no way back from the daily report: it ends the program.
     m_form1->hide();
-    m_dailyReport = new settlement::Form10(m_services, m_form1, m_endProgram);
+    m_dailyReport = new dayclose::Form10(m_services, m_form1, m_form1->dayTotals(), m_endProgram);
     m_dailyReport->showForm();
 }
 

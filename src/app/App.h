@@ -21,7 +21,7 @@ class Form6;
 namespace order_sheet {
 class Form2;
 }
-namespace settlement {
+namespace dayclose {
 class Form10;
 }
 
@@ -49,7 +49,7 @@ public:
     floor_board::Form1 *floorBoard() const;
     attendance::Form6 *attendanceScreen() const;
     order_sheet::Form2 *orderSheet() const;
-    settlement::Form10 *dailyReport() const;
+    dayclose::Form10 *dailyReport() const;
 
     // Where the floor board's buttons lead.
     void openOrderSheet(int table) override;
@@ -73,7 +73,7 @@ private:
     QPointer<order_sheet::Form2> m_orderSheet;
     QPointer<platform::Form> m_registrationScreen;
     std::function<void()> m_endProgram;
-    QPointer<settlement::Form10> m_dailyReport;
+    QPointer<dayclose::Form10> m_dailyReport;
     browser::BrowserProcesses m_browsers;
 };
 

@@ -1,5 +1,6 @@
 #include "floor/Form1.h"
 
+#include "dayclose/DayTotals.h"
 #include "floor/FloorNavigator.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
@@ -233,6 +234,13 @@ void Form1::buildOffScreenLabels()
     addLabel(kDaySubtotalLabel, twipsRect(13320, 1680, 1095, 315));
     addLabel(kDayTaxLabel, twipsRect(13320, 2040, 1035, 315));
     addLabel(kDayTotalLabel, twipsRect(13320, 2400, 915, 255));
+    m_dayTotals = new dayclose::DayTotals(this);
+    connect(m_dayTotals, &dayclose::DayTotals::changed, this, [this] {
+        const dayclose::DayTotals::Figures &day = m_dayTotals->figures();
+        daySubtotal()->setCaption(day.subtotal);
+        dayTax()->setCaption(day.tax);
+        dayTotal()->setCaption(day.total);
+    });
 }
 
 void Form1::buildTabOrder()
@@ -261,6 +269,7 @@ void Form1::Form_Load()
         unload();
         return;
     }
+    m_dayTotals->carryOver(m_services.files, m_services.messages);
     m_text1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -15,6 +15,10 @@ class Shape;
 class Timer;
 } // namespace platform
 
+namespace dayclose {
+class DayTotals;
+}
+
 namespace floor_board {
 
 class FloorNavigator;
@@ -72,6 +76,10 @@ public:
     platform::Label *daySubtotal() const { return label(kDaySubtotalLabel); }
     platform::Label *dayTax() const { return label(kDayTaxLabel); }
     platform::Label *dayTotal() const { return label(kDayTotalLabel); }
+    // The day totals that the three labels above show; the settlement adds to them and day
+    // close writes them out. At start-up they carry over the bills of a run cut off before
+    // day close.
+    dayclose::DayTotals *dayTotals() const { return m_dayTotals; }
     platform::CommandButton *attendanceButton() const { return command(kAttendanceButton); }
     platform::CommandButton *registrationButton() const { return command(kRegistrationButton); }
     platform::CommandButton *dayCloseButton() const { return command(kDayCloseButton); }
@@ -116,6 +124,7 @@ private:
     platform::Timer *m_timer1 = nullptr;
     platform::Timer *m_timer2 = nullptr;
     QStringListModel *m_customers = nullptr;
+    dayclose::DayTotals *m_dayTotals = nullptr;
     QString m_startUpError;
 };
 

@@ -1,5 +1,8 @@
 #include "settlement/Settlement.h"
 
+#include "dayclose/DayTotals.h"
+#include "dayclose/PrintFailure.h"
+#include "dayclose/ReportLines.h"
 #include "floor/Form1.h"
 #include "order_sheet/Form2.h"
 #include "platform/Clock.h"
@@ -13,9 +16,7 @@
 #include "platform/files/SettingsStore.h"
 #include "platform/files/TextFiles.h"
 #include "platform/printing/Printer.h"
-#include "settlement/DayTotals.h"
-#include "settlement/PrintFailure.h"
-#include "settlement/ReportLines.h"
+#include "settlement/Receipt.h"
 #include "store/DataFiles.h"
 #include "store/OrderStore.h"
 
@@ -23,7 +24,10 @@
 
 namespace settlement {
 
+using dayclose::DayTotals;
+using dayclose::printFailureMessage;
 using order_sheet::Form2;
+namespace ReportLines = dayclose::ReportLines;
 using platform::NumberText::read;
 using platform::NumberText::write;
 using store::OrderStore;
@@ -32,19 +36,16 @@ namespace {
 
 constexpr double kReceiptPoints = 12;
 
-// A bill's figures as the sheet shows them, and the day totals they lead to; nothing when a
-// number on the sheet or a result lies beyond what can be computed.
+// A bill's figures as the sheet shows them; nothing when a number on the sheet, a result or
+// a day total it leads to lies beyond what can be computed.
 struct Bill
 {
     QString subtotal;
     QString total;
     QString tax;
-    QString daySubtotal;
-    QString dayTax;
-    QString dayTotal;
 };
 
-std::optional<Bill> reckon(const Form2 &sheet, const floor_board::Form1 &floor)
+std::optional<Bill> reckon(const Form2 &sheet, const DayTotals &dayTotals)
 {
     double s = 0;
     for (int i = 1; i <= Form2::kLines; ++i) {
@@ -63,14 +64,8 @@ std::optional<Bill> reckon(const Form2 &sheet, const floor_board::Form1 &floor)
     const double shown = read(bill.subtotal).value_or(0);
     bill.total = write(*rate / 100 * shown + shown);
     bill.tax = write(*rate / 100 * shown);
-    // Each day total is a running sum of its own figure, as shown.
-    bill.daySubtotal = DayTotals::add(floor.daySubtotal()->caption(), bill.subtotal);
-    bill.dayTax = DayTotals::add(floor.dayTax()->caption(), bill.tax);
-    bill.dayTotal = DayTotals::add(floor.dayTotal()->caption(), bill.total);
-    for (const QString *figure : {&bill.total, &bill.tax, &bill.daySubtotal, &bill.dayTax, &bill.dayTotal}) {
-        if (figure->isEmpty())
-            return std::nullopt;
-    }
+    if (bill.total.isEmpty() || bill.tax.isEmpty() || !dayTotals.plus({bill.subtotal, bill.tax, bill.total}))
+        return std::nullopt;
     return bill;
 }
 
@@ -83,8 +78,8 @@ platform::Printer::Result printReceipt(platform::Printer &printer, const Form2 &
         items << sheet.itemLabel(i)->caption();
         quantities << sheet.quantityLabel(i)->caption();
     }
-    const QStringList receipt = ReportLines::receipt(sheet.customerName()->caption(), items, quantities, figures, when);
-    return printer.printDocument(receipt, kReceiptPoints);
+    const QStringList lines = receipt(sheet.customerName()->caption(), items, quantities, figures, when);
+    return printer.printDocument(lines, kReceiptPoints);
 }
 
 } // namespace
@@ -106,7 +101,8 @@ void Settlement::Command141_Click()
     platform::MessageBox &messages = m_services.messages;
     using Answer = platform::MessageBox::Answer;
 
-    const std::optional<Bill> bill = reckon(*sheet, *floor);
+    DayTotals &dayTotals = *floor->dayTotals();
+    const std::optional<Bill> bill = reckon(*sheet, dayTotals);
     if (!bill) {
         messages.inform(QStringLiteral("金額が大きすぎて計算できません。\n数量、単価と税率を確かめてください。"));
         return;
@@ -173,9 +169,8 @@ void Settlement::Command141_Click()
         return;
     }
 
-    floor->daySubtotal()->setCaption(bill->daySubtotal);
-    floor->dayTax()->setCaption(bill->dayTax);
-    floor->dayTotal()->setCaption(bill->dayTotal);
+    // Each day total a running sum of its own figure, as shown; reckon() made sure it adds.
+    dayTotals.add(figures);
 
     sheet->clearLines();
 

@@ -6,7 +6,7 @@
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
-#include "settlement/Form10.h"
+#include "dayclose/Form10.h"
 #include "store/MenuCatalogue.h"
 #include "support/AppRoad.h"
 #include "support/ExpectedFiles.h"
@@ -121,7 +121,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     // Closing time.
     QTest::mouseClick(floor->command(21), Qt::LeftButton);
     QVERIFY(!floor->isVisible());
-    settlement::Form10 *report = app.dailyReport();
+    dayclose::Form10 *report = app.dailyReport();
     QVERIFY(report && report->isVisible());
     const QByteArray day = records + expectedBytes("settlement/block_two_settlements.ref");
     QCOMPARE(env.readBytes("nipou.txt"), day);
@@ -147,7 +147,7 @@ void TestBusinessDay::closingADayWithoutSettlement()
         QTest::mouseClick(app.floorBoard()->command(21), Qt::LeftButton);
 
         QVERIFY(!app.floorBoard()->isVisible());
-        settlement::Form10 *report = app.dailyReport();
+        dayclose::Form10 *report = app.dailyReport();
         QVERIFY(report && report->isVisible());
         QCOMPARE(report->listedLines().size(), 7);
         QCOMPARE(report->listedLines().at(1), u"小計トータル　　円"_qs);

@@ -4,7 +4,7 @@
 #include "platform/Application.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Label.h"
-#include "settlement/Form10.h"
+#include "dayclose/Form10.h"
 #include "store/MenuCatalogue.h"
 #include "store/OrderStore.h"
 #include "support/AppRoad.h"
@@ -302,6 +302,10 @@ void TestCutOffSettlement::dayTotalsCarryOverARestart_data()
     // bills are in its block, not in this day's totals.
     QTest::newRow("a closed day above") << record + block + record << QStringList{"1234", "98.72", "1332.72"};
     QTest::newRow("only a closed day") << record + block << QStringList{"", "", ""};
+    // A figure typed in by hand beyond range: its record is left out, the others still count,
+    // and the settlement and day close go on from the same sums.
+    QTest::newRow("a record whose total cannot be read")
+        << record + QByteArray(record).replace("1332.72", "1e999") + record << QStringList{"2468", "197.44", "2665.44"};
 }
 
 // The day totals of a run cut off before day close (a kill, a power cut) are not lost: the

@@ -5,7 +5,7 @@
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
-#include "settlement/Form10.h"
+#include "dayclose/Form10.h"
 #include "store/MenuCatalogue.h"
 #include "support/AppRoad.h"
 #include "support/CupsServer.h"
@@ -151,7 +151,7 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
 
     // Closing time, with the report printed.
     QTest::mouseClick(floor->command(21), Qt::LeftButton);
-    settlement::Form10 *report = app.dailyReport();
+    dayclose::Form10 *report = app.dailyReport();
     QVERIFY(report && report->isVisible());
     const QByteArray day = env.readBytes("nipou.txt");
     // While day close waits for the printer the display is drawn, and a second press of the

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QFile;
 
@@ -46,6 +48,23 @@ public:
     // line without an end is still a line; no empty line is made up after a final line end.
     // Bytes that are not CP932 become U+FFFD instead of failing the read.
     Lines readAll(const QString &name) const;
+
+    // The last lines of the file, from the last one for which isFirst holds to the end (every
+    // line when none does), as readAll() gives them. The file is read back from its end, so
+    // that only the bytes of those lines are read and decoded: the cost follows what lies
+    // after that line, not the file's length. offset is where the first line given starts.
+    struct Tail
+    {
+        QStringList lines;
+        bool ok = false;
+        QString error;
+        qint64 offset = 0;
+    };
+    Tail readTail(const QString &name, const std::function<bool(const QString &line)> &isFirst) const;
+
+    // How many lines lie before offset, the start of a line (as Tail::offset); nothing when
+    // the file cannot be read. Reads the file up to there, a piece at a time.
+    std::optional<qint64> linesBefore(const QString &name, qint64 offset) const;
 
     // A file held open for appending, so that whether it can be written is known before
     // anything is done that counts on its being written (a receipt printed for a bill that is

@@ -13,11 +13,9 @@ namespace platform {
 class CommandButton;
 }
 
-namespace floor_board {
-class Form1;
-}
+namespace dayclose {
 
-namespace settlement {
+class DayTotals;
 
 // The daily report display that closes the business day: on opening it writes the day totals
 // to the daily report and lists the whole report; either button closes the floor board,
@@ -30,8 +28,10 @@ public:
     static constexpr int kPrintAndEndButton = 1;
     static constexpr int kEndWithoutPrintingButton = 2;
 
-    // endProgram ends the run; the display calls it as the very last step of day close.
-    Form10(platform::Services services, floor_board::Form1 *floorBoard, std::function<void()> endProgram);
+    // floorBoard is closed at day close; the day totals are written out at opening. endProgram
+    // ends the run; the display calls it as the very last step of day close.
+    Form10(platform::Services services, platform::Form *floorBoard, const DayTotals *dayTotals,
+           std::function<void()> endProgram);
     ~Form10() override;
 
     QListView *list1() const { return m_list1; }
@@ -50,7 +50,8 @@ private:
     QString closeDay();
 
     platform::Services m_services;
-    QPointer<floor_board::Form1> m_floorBoard;
+    QPointer<platform::Form> m_floorBoard;
+    QPointer<const DayTotals> m_dayTotals;
     std::function<void()> m_endProgram;
     QListView *m_list1 = nullptr;
     QStringListModel *m_lines = nullptr;
@@ -60,4 +61,4 @@ private:
     bool m_keepReport = false;
 };
 
-} // namespace settlement
+} // namespace dayclose

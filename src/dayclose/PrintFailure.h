@@ -4,9 +4,9 @@
 
 #include <QString>
 
-namespace settlement {
+namespace dayclose {
 
-// What the floor manager is told when a receipt or the daily report did not print: the one
+// What the floor manager is told when the daily report or a receipt did not print: the one
 // message of the screens, with the printer's own reason below it.
 inline QString printFailureMessage(const platform::Printer::Result &failure)
 {
@@ -16,4 +16,4 @@ inline QString printFailureMessage(const platform::Printer::Result &failure)
     return message;
 }
 
-} // namespace settlement
+} // namespace dayclose

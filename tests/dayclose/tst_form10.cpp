@@ -1,10 +1,11 @@
+#include "dayclose/DayTotals.h"
+#include "dayclose/Form10.h"
 #include "floor/Form1.h"
 #include "platform/Application.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Geometry.h"
 #include "platform/controls/Label.h"
 #include "platform/files/TextFiles.h"
-#include "settlement/Form10.h"
 #include "support/ExpectedFiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
@@ -16,7 +17,7 @@
 using floor_board::Form1;
 using platform::RecordingPrinter;
 using platform::twipsRect;
-using settlement::Form10;
+using dayclose::Form10;
 
 namespace {
 
@@ -27,16 +28,14 @@ struct DayClose
 {
     explicit DayClose(const QByteArray &report = QByteArray(), const QStringList &dayTotals = {})
     {
-        env.writeBytes("nipou.txt", report);
         floor = new Form1(env.services());
         floor->showForm();
-        if (!dayTotals.isEmpty()) {
-            floor->daySubtotal()->setCaption(dayTotals[0]);
-            floor->dayTax()->setCaption(dayTotals[1]);
-            floor->dayTotal()->setCaption(dayTotals[2]);
-        }
+        // The day's records and, as one bill added to empty totals, their sums as written.
+        env.writeBytes("nipou.txt", report);
+        if (!dayTotals.isEmpty())
+            floor->dayTotals()->add({dayTotals[0], dayTotals[1], dayTotals[2]});
         floor->hide();
-        form = std::make_unique<Form10>(env.services(), floor, [this] { ++ended; });
+        form = std::make_unique<Form10>(env.services(), floor, floor->dayTotals(), [this] { ++ended; });
     }
     ~DayClose() { delete floor; }
 

@@ -1,8 +1,8 @@
-#include "settlement/ReportLines.h"
+#include "dayclose/ReportLines.h"
 
 #include <optional>
 
-namespace settlement::ReportLines {
+namespace dayclose::ReportLines {
 
 namespace {
 
@@ -23,20 +23,6 @@ std::optional<QString> figureOf(const QString &line, const QString &label)
 }
 
 } // namespace
-
-QStringList receipt(const QString &customer, const QStringList &items, const QStringList &quantities,
-                    const Figures &figures, const QString &when)
-{
-    QStringList lines{customer + QStringLiteral(" 様"), QString()};
-    for (qsizetype i = 0; i < items.size(); ++i)
-        lines.append(items[i] + QStringLiteral(" 　") + quantities.value(i));
-    lines << QString() << QString() << QString();
-    lines << QStringLiteral("小計　") + figures.subtotal + kYen << QString();
-    lines << QStringLiteral("TAX　") + figures.tax + kYen << QString();
-    lines << QStringLiteral("合計　") + figures.total + kYen << QString();
-    lines << when;
-    return lines;
-}
 
 QStringList settlementRecord(const QString &customer, const Figures &figures, const QString &when)
 {
@@ -67,16 +53,21 @@ QStringList dayTotalBlock(const Figures &dayTotals, const QString &when)
     };
 }
 
-QList<Figures> figuresSinceLastBlock(const QStringList &report)
+bool opensDayTotalBlock(const QString &line)
+{
+    return line.endsWith(kBlockStart);
+}
+
+QList<Record> recordsSinceLastBlock(const QStringList &report)
 {
     qsizetype from = 0;
     for (qsizetype i = report.size() - 1; i >= 0; --i) {
-        if (report.at(i).endsWith(kBlockStart)) {
+        if (opensDayTotalBlock(report.at(i))) {
             from = i + 1;
             break;
         }
     }
-    QList<Figures> bills;
+    QList<Record> bills;
     for (qsizetype i = from; i + kRecordLines - 1 <= report.size(); ++i) {
         if (!report.at(i).endsWith(kRule) || report.value(i + 8) != kRule)
             continue;
@@ -84,11 +75,11 @@ QList<Figures> figuresSinceLastBlock(const QStringList &report)
         const std::optional<QString> tax = figureOf(report.at(i + 6), kRecordTax);
         const std::optional<QString> total = figureOf(report.at(i + 7), kRecordTotal);
         if (subtotal && tax && total) {
-            bills.append({*subtotal, *tax, *total});
+            bills.append({{*subtotal, *tax, *total}, i + 5});
             i += 8;
         }
     }
     return bills;
 }
 
-} // namespace settlement::ReportLines
+} // namespace dayclose::ReportLines

@@ -1,26 +1,24 @@
-#include "settlement/Form10.h"
+#include "dayclose/Form10.h"
 
-#include "floor/Form1.h"
+#include "dayclose/DayTotals.h"
+#include "dayclose/PrintFailure.h"
+#include "dayclose/ReportLines.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/controls/Colours.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Geometry.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/files/SettingsStore.h"
 #include "platform/files/TextFiles.h"
 #include "platform/printing/Printer.h"
-#include "settlement/PrintFailure.h"
-#include "settlement/ReportLines.h"
 #include "store/DataFiles.h"
 
 #include <QListView>
 #include <QStringListModel>
 
-namespace settlement {
+namespace dayclose {
 
-using floor_board::Form1;
 using platform::twipsRect;
 
 namespace {
@@ -29,10 +27,12 @@ constexpr double kReportPoints = 11;
 
 } // namespace
 
-Form10::Form10(platform::Services services, Form1 *floorBoard, std::function<void()> endProgram)
+Form10::Form10(platform::Services services, platform::Form *floorBoard, const DayTotals *dayTotals,
+               std::function<void()> endProgram)
     : platform::Form(QStringLiteral("Form10"), 4425, 6705)
     , m_services(services)
     , m_floorBoard(floorBoard)
+    , m_dayTotals(dayTotals)
     , m_endProgram(std::move(endProgram))
     , m_lines(new QStringListModel(this))
 {
@@ -68,11 +68,7 @@ QStringList Form10::listedLines() const
 void Form10::Form_Load()
 {
     const QString report = store::dailyReport();
-    const auto dayTotal = [this](platform::Label *(Form1::*role)() const) {
-        return m_floorBoard ? (m_floorBoard->*role)()->caption() : QString();
-    };
-    const ReportLines::Figures dayTotals{dayTotal(&Form1::daySubtotal), dayTotal(&Form1::dayTax),
-                                         dayTotal(&Form1::dayTotal)};
+    const ReportLines::Figures dayTotals = m_dayTotals ? m_dayTotals->figures() : ReportLines::Figures();
     const QStringList block =
         ReportLines::dayTotalBlock(dayTotals, platform::DateText::generalDate(m_services.clock.now()));
 
@@ -146,4 +142,4 @@ QString Form10::closeDay()
     return removed.ok ? QString() : removed.error;
 }
 
-} // namespace settlement
+} // namespace dayclose
