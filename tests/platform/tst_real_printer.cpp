@@ -135,6 +135,7 @@ private slots:
     void layoutOnPaper();
     void laidOutOnTheQueuesPaper();
     void longDocumentLeavesTheWindowsGoing();
+    void documentThatCannotBeWrittenFails();
     void answerOfThePrintSystem_data();
     void answerOfThePrintSystem();
     void printsWhereTheServerKeepsNoJobHistory();
@@ -238,6 +239,20 @@ void TestRealPrinter::longDocumentLeavesTheWindowsGoing()
     const QString text = run("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
     QVERIFY(text.contains(u"お客様"_qs));
     QCOMPARE(text, run("pdftotext", {"-layout", "-enc", "UTF-8", reference, "-"}));
+}
+
+// The document is written only once it is ended: that it could not be is said then, and the
+// document is dropped rather than sent half made.
+void TestRealPrinter::documentThatCannotBeWrittenFails()
+{
+    QTemporaryDir dir;
+    SystemPrinter printer(QString(), dir.path()); // a folder where the file would go
+    QVERIFY(printer.printLine(u"日報"_qs).ok);
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    const Printer::Result ended = printer.endDocument();
+    QVERIFY(!ended.ok);
+    QCOMPARE(ended.error, u"印刷する文書を作れません。"_qs);
+    QVERIFY(printer.endDocument().ok); // nothing left to send
 }
 
 void TestRealPrinter::answerOfThePrintSystem_data()
