@@ -1,12 +1,14 @@
 #include "order_sheet/SheetFixture.h"
 
 #include "platform/Application.h"
+#include "platform/controls/BusyWait.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/Geometry.h"
 #include "platform/controls/Shape.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/TextBox.h"
 #include "platform/files/FileFault.h"
+#include "support/Dragging.h"
 #include "support/UnprivilegedUser.h"
 
 #include <QDir>
@@ -15,6 +17,10 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -90,6 +96,8 @@ private slots:
     void okSavesTheCurrentTableOnly();
     void taxRateIsOneForAllTables_data();
     void taxRateIsOneForAllTables();
+    void textDroppedOnTheTaxRate_data();
+    void textDroppedOnTheTaxRate();
     void quantityClicks_data();
     void quantityClicks();
     void tabKeyOrder_data();
@@ -353,6 +361,52 @@ void TestForm2::taxRateIsOneForAllTables()
     QCOMPARE(f.env.settings->read("save1", "myd81"), typed);
     f.open("5");
     QCOMPARE(f.sheet->text1()->text(), typed);
+}
+
+void TestForm2::textDroppedOnTheTaxRate_data()
+{
+    QTest::addColumn<bool>("duringAWait");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("while the program waits for the printer") << true << "10";
+    QTest::newRow("otherwise") << false << "1025";
+}
+
+// Text dragged from another program onto the tax rate, dropped after its "10". While the
+// program waits (for the print server, as a receipt goes out) the drop is refused like any
+// other input: taken afterwards, it would tax the next bill at 1025 %.
+void TestForm2::textDroppedOnTheTaxRate()
+{
+    QFETCH(bool, duringAWait);
+    QFETCH(QString, rate);
+    SheetFixture f;
+    f.env.settings->write("save1", "myd81", "10");
+    Form2 *sheet = f.open("4");
+    QCOMPARE(sheet->taxRate()->text(), "10");
+    const auto drop = [&] {
+        QWidget *box = sheet->taxRate();
+        return dropText(box, QPoint(box->width() - 2, box->height() / 2), "25");
+    };
+
+    bool taken = false;
+    if (duringAWait) {
+        std::atomic_bool dropped{false};
+        QTimer::singleShot(0, this, [&] {
+            taken = drop();
+            dropped = true;
+        });
+        platform::whileBusy([&](const std::atomic_bool &stop) {
+            while (!dropped.load() && !stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return 0;
+        });
+        QVERIFY(dropped.load());
+    } else {
+        taken = drop();
+    }
+    QCOMPARE(taken, !duringAWait);
+    QCOMPARE(sheet->taxRate()->text(), rate);
+    click(sheet->okButton());
+    QCOMPARE(f.env.freshStore()->read("save1", "myd81"), rate);
 }
 
 void TestForm2::quantityClicks_data()

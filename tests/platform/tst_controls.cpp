@@ -7,6 +7,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/Timer.h"
+#include "support/Dragging.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -40,6 +41,8 @@ private slots:
     void enterPressesDefaultOrFocusedButton();
     void timerIntervalZeroIsStopped();
     void formLifecycle();
+    void screenTakesInputOnlyWhileShown_data();
+    void screenTakesInputOnlyWhileShown();
 };
 
 void TestControls::geometryAndColours()
@@ -389,6 +392,50 @@ void TestControls::formLifecycle()
     QVERIFY(!form->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form.isNull());
+}
+
+class FormWithBox : public Form
+{
+public:
+    FormWithBox()
+        : Form("FormB", 1500, 1500)
+        , box(addText(1, QRect(10, 10, 80, 30)))
+    {
+    }
+    TextBox *const box;
+};
+
+void TestControls::screenTakesInputOnlyWhileShown_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("afterwards");
+    QTest::newRow("shown") << "shown" << "1025";
+    QTest::newRow("hidden") << "hidden" << "10";
+    QTest::newRow("unloaded, not yet deleted") << "unloaded" << "10";
+}
+
+// Input the window system still had queued for a screen after its handler hid or unloaded it
+// is dropped, text dragged in from another program as much as a key.
+void TestControls::screenTakesInputOnlyWhileShown()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, afterwards);
+    QPointer<FormWithBox> form = new FormWithBox;
+    TextBox *box = form->box;
+    box->setText("10");
+    form->showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(form.data()));
+    if (screen == "hidden")
+        form->hide();
+    else if (screen == "unloaded")
+        form->unload();
+
+    const QPoint end(box->width() - 2, box->height() / 2);
+    QCOMPARE(dropText(box, end, "25"), screen == "shown");
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_5);
+    QCOMPARE(box->text(), screen == "shown" ? afterwards + "5" : afterwards);
+    delete form;
 }
 
 QTEST_MAIN(TestControls)

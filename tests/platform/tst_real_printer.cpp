@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 #include "platform/printing/Printer.h"
 #include "support/CupsServer.h"
+#include "support/ReferenceLayout.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -133,6 +134,8 @@ private slots:
     void initTestCase() { platform::prepareApplication(); }
     void layoutOnPaper();
     void laidOutOnTheQueuesPaper();
+    void longDocumentLeavesTheWindowsGoing();
+    void documentThatCannotBeWrittenFails();
     void answerOfThePrintSystem_data();
     void answerOfThePrintSystem();
     void printsWhereTheServerKeepsNoJobHistory();
@@ -167,6 +170,89 @@ void TestRealPrinter::laidOutOnTheQueuesPaper()
     QVERIFY(!pdf.isEmpty());
     const QString info = run("pdfinfo", {pdf});
     QVERIFY2(info.contains(QRegularExpression("Page size:.*\\(A5\\)")), qPrintable(info));
+}
+
+namespace {
+
+class CountedPaints : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+} // namespace
+
+// A long report takes seconds to lay out: meanwhile the windows are drawn again as they ask,
+// and the document comes out as it did when it was laid out line by line as printed (the same
+// pages, rows and text), lines at another size included.
+void TestRealPrinter::longDocumentLeavesTheWindowsGoing()
+{
+    QList<PrintedLine> lines;
+    for (const QString &text : longReport())
+        lines.append({text, 11});
+    while (lines.size() < 20000)
+        lines.append({QStringLiteral("%1 お客様 4440 444 4884").arg(lines.size()), 11});
+    lines.insert(15000, {QString("0123456789").repeated(60), 11});
+    for (int i = 0; i < 100; ++i)
+        lines.append({QStringLiteral("集計 %1").arg(i), i < 50 ? 9.0 : 0.0});
+    QTemporaryDir dir;
+    const QString reference = dir.filePath("reference.pdf");
+    const int pages = layOutOnThisThread(lines, reference);
+    QVERIFY(pages > 100);
+
+    CountedPaints window;
+    window.resize(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bool printing = false;
+    int paintsWhilePrinting = 0;
+    QTimer asking; // the window asks to be drawn again, over and over
+    connect(&asking, &QTimer::timeout, this, [&] {
+        if (printing)
+            paintsWhilePrinting = window.paints;
+        window.update();
+    });
+    asking.start(0);
+    const int paintsBefore = window.paints;
+
+    const QString pdf = dir.filePath("report.pdf");
+    SystemPrinter printer(QString(), pdf);
+    printing = true;
+    Printer::Result printed;
+    for (const PrintedLine &line : lines) {
+        printer.setFontSize(line.points);
+        printed = printer.printLine(line.text);
+        if (!printed)
+            break;
+    }
+    if (printed)
+        printed = printer.endDocument();
+    printing = false;
+    asking.stop();
+    QVERIFY2(printed.ok, qPrintable(printed.error));
+    QVERIFY2(paintsWhilePrinting > paintsBefore, "the window was not drawn while the document was laid out");
+
+    QCOMPARE(CupsServer::pages(pdf), pages);
+    const QString text = run("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+    QVERIFY(text.contains(u"お客様"_qs));
+    QCOMPARE(text, run("pdftotext", {"-layout", "-enc", "UTF-8", reference, "-"}));
+}
+
+// The document is written only once it is ended: that it could not be is said then, and the
+// document is dropped rather than sent half made.
+void TestRealPrinter::documentThatCannotBeWrittenFails()
+{
+    QTemporaryDir dir;
+    SystemPrinter printer(QString(), dir.path()); // a folder where the file would go
+    QVERIFY(printer.printLine(u"日報"_qs).ok);
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    const Printer::Result ended = printer.endDocument();
+    QVERIFY(!ended.ok);
+    QCOMPARE(ended.error, u"印刷する文書を作れません。"_qs);
+    QVERIFY(printer.endDocument().ok); // nothing left to send
 }
 
 void TestRealPrinter::answerOfThePrintSystem_data()

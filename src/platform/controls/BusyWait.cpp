@@ -1,5 +1,7 @@
 #include "platform/controls/BusyWait.h"
 
+#include "platform/controls/UserInput.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QScopeGuard>
@@ -24,26 +26,10 @@ protected:
         // takes its answer: Qt keeps the other windows from input while it is open.
         if (QApplication::activeModalWidget())
             return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        case QEvent::Close:
-            return event->spontaneous(); // the window manager's close box; the program's own closing goes on
-        default:
+        if (!isUserInput(event))
             return false;
-        }
+        dropUserInput(event);
+        return true;
     }
 };
 

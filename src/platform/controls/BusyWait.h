@@ -9,8 +9,9 @@ namespace platform {
 
 // Runs work on a thread of its own and waits here until it is done, while this thread's
 // windows keep painting and its timers keep ticking. Meanwhile the cursor shows that the
-// program is busy, and clicks, keys and requests to close a window are dropped: held back,
-// they would act once the wait is over (a second press printing the same document again).
+// program is busy, and what the user does to them (UserInput.h: clicks, keys, text dragged in,
+// requests to close a window) is dropped: held back, it would act once the wait is over (a
+// second press printing the same document again).
 // stop is set should the wait be cut short (the program ending); work then returns soon.
 void runWhileBusy(const std::function<void(const std::atomic_bool &stop)> &work);
 

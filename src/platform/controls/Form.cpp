@@ -4,6 +4,7 @@
 #include "platform/controls/Geometry.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/UserInput.h"
 #include "platform/desktop/WindowFrame.h"
 
 #include <QCloseEvent>
@@ -45,30 +46,6 @@ FocusHistory &focusHistory()
     return *history;
 }
 
-bool isInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::InputMethod:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Clicks and keys that the window system queued for a screen while the program was busy (a
 // slow save, a loaded machine) arrive after the handler that hid or closed the screen, and
 // would run its handlers once more: open one more screen, or act for a screen that is gone.
@@ -85,10 +62,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!isInput(event->type()) || !watched->isWidgetType())
+        if (!isUserInput(event) || !watched->isWidgetType())
             return false;
         const auto *form = qobject_cast<const Form *>(static_cast<QWidget *>(watched)->window());
-        return form && !form->takesInput();
+        if (!form || form->takesInput())
+            return false;
+        dropUserInput(event);
+        return true;
     }
 };
 

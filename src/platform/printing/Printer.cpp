@@ -43,13 +43,89 @@ Printer::Result Printer::printDocument(const QStringList &lines, double points, 
 
 struct SystemPrinter::Job
 {
+    // Lines that follow one another at one size.
+    struct Run
+    {
+        QFont font;
+        QStringList lines;
+    };
+
     std::optional<cups::Destination> destination; // none when writing to a file
+    double points = 0;                            // of the last run
+    QList<Run> runs;                              // the document as printed, laid out once it is ended
     QBuffer pdf;                                  // what goes to the destination
-    std::optional<QPdfWriter> writer;
-    QPainter painter;
-    qreal y = 0; // top of the next line on the current page, in device pixels
     int pages = 1;
+
+    Result layOut(QPdfWriter &writer, const std::atomic_bool &stop);
 };
+
+namespace {
+
+// The face the lines are printed in, at a size: a copy of the application's font of its own
+// (a setter detaches it), since it is laid out on another thread while this one goes on
+// drawing the windows in the application's font.
+QFont printedFont(double points)
+{
+    QFont font = QApplication::font();
+    if (points > 0)
+        font.setPointSizeF(points);
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF());
+    else
+        font.setPixelSize(font.pixelSize());
+    return font;
+}
+
+} // namespace
+
+// Runs on the thread of the wait: neither the writer nor the fonts are shared with the screens.
+Printer::Result SystemPrinter::Job::layOut(QPdfWriter &writer, const std::atomic_bool &stop)
+{
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return {false, QStringLiteral("印刷する文書を作れません。")};
+    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qreal y = 0; // top of the next line on the current page, in device pixels
+    for (const Run &run : std::as_const(runs)) {
+        painter.setFont(run.font);
+        for (const QString &text : run.lines) {
+            if (stop.load()) { // the program is ending: the document is not sent
+                painter.end();
+                return {false, QStringLiteral("印刷する文書を書き終えられませんでした。")};
+            }
+            QTextLayout layout(text, run.font, &writer);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QList<QTextLine> rows;
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+                row.setLineWidth(page.width());
+                row.setLeadingIncluded(true); // rows a line spacing apart, as lines of text are
+                row.setPosition(QPointF(0, 0));
+                rows.append(row);
+            }
+            layout.endLayout();
+
+            for (const QTextLine &row : rows) { // an empty line is one row too
+                const qreal height = row.height();
+                if (y > 0 && y + height > page.height()) {
+                    if (!writer.newPage()) {
+                        painter.end();
+                        return {false, QStringLiteral("次のページに進めません。")};
+                    }
+                    y = 0;
+                    ++pages;
+                }
+                row.draw(&painter, QPointF(0, y));
+                y += height;
+            }
+        }
+    }
+    if (!painter.end())
+        return {false, QStringLiteral("印刷する文書を書き終えられませんでした。")};
+    return {true, {}};
+}
 
 SystemPrinter::SystemPrinter(const QString &documentName, const QString &pdfFile)
     : m_documentName(documentName)
@@ -74,11 +150,7 @@ void SystemPrinter::setFontSize(double points)
 
 Printer::Result SystemPrinter::drop(const QString &error)
 {
-    if (m_job) {
-        if (m_job->painter.isActive())
-            m_job->painter.end();
-        m_job.reset();
-    }
+    m_job.reset();
     return {false, error};
 }
 
@@ -93,18 +165,7 @@ Printer::Result SystemPrinter::begin()
         if (!found.destination)
             return drop(found.error);
         m_job->destination = found.destination;
-        m_job->pdf.open(QIODevice::WriteOnly);
-        m_job->writer.emplace(&m_job->pdf);
-    } else {
-        m_job->writer.emplace(m_pdfFile);
     }
-    QPdfWriter &writer = *m_job->writer;
-    // Laid out as the printer will print it: on its paper, within its margins.
-    writer.setPageLayout(pageLayoutFor(m_job->destination ? m_job->destination->paper : std::nullopt));
-    writer.setTitle(m_documentName);
-    writer.setCreator(QApplication::applicationName());
-    if (!m_job->painter.begin(&writer))
-        return drop(QStringLiteral("印刷する文書を作れません。"));
     return {true, {}};
 }
 
@@ -114,40 +175,13 @@ Printer::Result SystemPrinter::printLine(const QString &text)
         if (Result begun = begin(); !begun)
             return begun;
     }
-    QPdfWriter &writer = *m_job->writer;
-    QPainter &painter = m_job->painter;
-
-    QFont font = QApplication::font();
-    if (m_points > 0)
-        font.setPointSizeF(m_points);
-    painter.setFont(font);
-
-    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(text, font, &writer);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<QTextLine> rows;
-    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-        row.setLineWidth(page.width());
-        row.setLeadingIncluded(true); // rows a line spacing apart, as lines of text are
-        row.setPosition(QPointF(0, 0));
-        rows.append(row);
+    // Only noted here: a long report takes seconds to lay out, which the wait for the printer
+    // does off the screens' thread.
+    if (m_job->runs.isEmpty() || m_job->points != m_points) {
+        m_job->runs.append({printedFont(m_points), {}});
+        m_job->points = m_points;
     }
-    layout.endLayout();
-
-    for (const QTextLine &row : rows) { // an empty line is one row too
-        const qreal height = row.height();
-        if (m_job->y > 0 && m_job->y + height > page.height()) {
-            if (!writer.newPage())
-                return drop(QStringLiteral("次のページに進めません。"));
-            m_job->y = 0;
-            ++m_job->pages;
-        }
-        row.draw(&painter, QPointF(0, m_job->y));
-        m_job->y += height;
-    }
+    m_job->runs.last().lines.append(text);
     return {true, {}};
 }
 
@@ -156,12 +190,26 @@ Printer::Result SystemPrinter::endDocument(Delivery delivery)
     if (!m_job)
         return {true, {}};
     const std::unique_ptr<Job> job = std::move(m_job);
-    if (!job->painter.end())
-        return {false, QStringLiteral("印刷する文書を書き終えられませんでした。")};
-    if (!job->destination)
-        return {true, {}};
-    job->writer.reset(); // everything written to the buffer
-    return whileBusy([&](const std::atomic_bool &stop) {
+    // Laid out as the printer will print it: on its paper, within its margins.
+    const QPageLayout paper = pageLayoutFor(job->destination ? job->destination->paper : std::nullopt);
+    const QString creator = QApplication::applicationName();
+    return whileBusy([&](const std::atomic_bool &stop) -> Result {
+        {
+            std::optional<QPdfWriter> writer;
+            if (job->destination) {
+                job->pdf.open(QIODevice::WriteOnly);
+                writer.emplace(&job->pdf);
+            } else {
+                writer.emplace(m_pdfFile);
+            }
+            writer->setPageLayout(paper);
+            writer->setTitle(m_documentName);
+            writer->setCreator(creator);
+            if (Result laid = job->layOut(*writer, stop); !laid)
+                return laid;
+        } // everything written to the buffer, or the file closed
+        if (!job->destination)
+            return {true, {}};
         return deliverPdf(*job->destination, job->pdf.data(), m_documentName, job->pages, delivery, m_wait, stop);
     });
 }

@@ -67,7 +67,10 @@ struct PrintWait
 // font face, and handed to CUPS as a PDF that never touches the disk; what CUPS answers is the
 // result. The default printer is the one CUPS chooses (LPDEST or PRINTER, lpoptions, the
 // server's default); none is a failure. A line wider than the page is wrapped, never cut off;
-// a full page continues on a new one. Every call to CUPS is made off the GUI thread.
+// a full page continues on a new one. Every call to CUPS is made off the GUI thread, and so is
+// the layout: a printed line is only noted, and the document is laid out once it is ended,
+// while the program waits for the printer. The lookup of the default printer is made with the
+// first line, so that a printer that is not there fails that line.
 class SystemPrinter final : public Printer
 {
 public:
