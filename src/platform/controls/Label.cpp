@@ -40,7 +40,7 @@ void Label::paintEvent(QPaintEvent *event)
 void Label::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange && m_bordered)
         updateBorderInset();
 }
 
