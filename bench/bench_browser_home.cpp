@@ -10,7 +10,10 @@
 //   this program and the engine's processes below it.
 //
 // Targets: a further window of "home" paints within 1.2x of the yardstick and costs at most
-// 70 MiB. A missed target is said, and the benchmark exits with 1.
+// 70 MiB. A missed target is said, and the benchmark exits with 1; so does a benchmark that
+// cannot go on (a message of the floor board's, a page that never shows, SIGINT or SIGTERM),
+// with the reason. Every way out stops the X server and the browser program and removes the
+// temporary folder.
 #include "InTurn.h"
 #include "PeakMemory.h"
 #include "app/App.h"
@@ -36,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -50,7 +54,23 @@ constexpr double kMemoryTargetMiB = 70;
 constexpr int kRounds = 11;
 constexpr int kMemoryWindows = 5;
 
-// Runs the event loop until the condition holds, looking every millisecond.
+// Why the benchmark cannot go on. Thrown only between waits, never out of the event loop, so
+// that the X session, the floor manager with its browser program and the temporary folder
+// are taken down on the way out of main.
+struct Stop
+{
+    QString reason;
+};
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void askToStop(int signal)
+{
+    stopSignal = signal;
+}
+
+// Runs the event loop until the condition holds, looking every millisecond. SIGINT or SIGTERM
+// meanwhile stops the benchmark.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
 {
     if (condition())
@@ -62,11 +82,13 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 60000)
     bool met = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         met = condition();
-        if (met || elapsed.elapsed() > timeoutMs)
+        if (met || stopSignal != 0 || elapsed.elapsed() > timeoutMs)
             loop.quit();
     });
     poll.start(1);
     loop.exec();
+    if (stopSignal != 0)
+        throw Stop{QStringLiteral("stopped by signal %1").arg(int(stopSignal))};
     return met;
 }
 
@@ -92,9 +114,7 @@ double mib(long kib)
     return kib / 1024.0;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
     XSession x;
     if (!x.isRunning()) {
@@ -106,10 +126,21 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    // As scripts/run.sh starts the program: the web engine refuses to run as root with its
+    // sandbox on, and "home" would only say so. The browser program inherits it.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Everything the run leaves on disk goes into one folder, removed on the way out: Qt's
+    // runtime folder too, which would otherwise stay behind as /tmp/runtime-<user>.
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
     QApplication application(argc, argv);
     platform::prepareApplication();
-    QTemporaryDir dir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     QDir::setCurrent(dir.path());
 
@@ -131,6 +162,12 @@ int main(int argc, char *argv[])
             ids << w.id;
         return ids;
     };
+    // What the floor board said instead of opening a window (the engine cannot start, the
+    // browser program did not come up) is the reason the benchmark stops.
+    const auto floorBoardSaid = [&] {
+        if (!messages.shown().isEmpty())
+            throw Stop{QStringLiteral("the floor board said: %1").arg(messages.texts().join(u' '))};
+    };
     // Opens a window the one way or the other and times it to the first paint of the page;
     // the new window, once its title shows.
     const auto timeToFirstPaint = [&](const std::function<void()> &open, quint32 *window) {
@@ -138,11 +175,15 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         open();
-        if (!waitUntil([&] { return x.screenShows(kHeaderColour, kHeaderStrip); }))
-            qFatal("the start page never showed");
+        const bool painted = waitUntil([&] {
+            return !messages.shown().isEmpty() || x.screenShows(kHeaderColour, kHeaderStrip);
+        });
+        floorBoardSaid();
+        if (!painted)
+            throw Stop{QStringLiteral("the start page never showed")};
         const double ms = t.nsecsElapsed() / 1e6;
         if (!waitUntil([&] { return !(startPages() - before).isEmpty(); }))
-            qFatal("the start page's window never showed");
+            throw Stop{QStringLiteral("the start page's window never showed")};
         *window = *(startPages() - before).cbegin();
         return ms;
     };
@@ -207,8 +248,7 @@ int main(int argc, char *argv[])
     };
     const double homeKiB = perFurtherWindow(home, homeProcesses);
     const double inProgramKiB = perFurtherWindow(inProgram, inProgramProcesses);
-    if (!messages.shown().isEmpty())
-        qFatal("the floor board said: %s", qPrintable(messages.texts().join(u' ')));
+    floorBoardSaid();
 
     const double homeLater = median(homeTimes), inProgramLater = median(inProgramTimes);
     const double paintRatio = homeLater / inProgramLater;
@@ -231,4 +271,18 @@ int main(int argc, char *argv[])
         met = false;
     }
     return met ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::signal(SIGINT, askToStop);
+    std::signal(SIGTERM, askToStop);
+    try {
+        return run(argc, argv);
+    } catch (const Stop &stop) {
+        std::fprintf(stderr, "bench_browser_home: %s\n", qPrintable(stop.reason));
+        return 1;
+    }
 }

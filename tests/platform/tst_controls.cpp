@@ -2,6 +2,7 @@
 #include "platform/controls/Colours.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/CommandButton.h"
+#include "platform/controls/Fonts.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Geometry.h"
 #include "platform/controls/Label.h"
@@ -14,12 +15,125 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
 #include <QTimer>
+#include <qdrawutil.h>
 
 using namespace platform;
+
+namespace {
+
+// How a bordered label looked while it drew its line twice: QLabel's own single-line frame, in
+// the text colour, and a black one over it. What it draws now must not differ by a pixel.
+class TwiceFramedLabel : public QLabel
+{
+public:
+    explicit TwiceFramedLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        setTextFormat(Qt::PlainText);
+    }
+    QColor back;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (back.isValid())
+            QPainter(this).fillRect(rect(), back);
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        qDrawPlainRect(&painter, frameRect(), Qt::black, lineWidth());
+    }
+};
+
+// A paint device that keeps the outline of every rectangle stroked on it, and the pen's
+// colour, so that a test sees how often a line is drawn, which pixels cannot tell.
+class StrokeRecorder : public QPaintDevice
+{
+public:
+    struct Stroke
+    {
+        QRectF rect;
+        QColor colour;
+    };
+
+    explicit StrokeRecorder(QSize size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<Stroke> &strokes() const { return m_engine.strokes; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & QPaintEngine::DirtyPen)
+                pen = state.pen();
+        }
+        void drawRects(const QRect *rects, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                record(QRectF(rects[i]));
+        }
+        void drawRects(const QRectF *rects, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                record(rects[i]);
+        }
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &) override {}
+
+        QList<Stroke> strokes;
+        QPen pen;
+
+    private:
+        void record(const QRectF &rect)
+        {
+            if (pen.style() != Qt::NoPen)
+                strokes.append({rect, pen.color()});
+        }
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+} // namespace
 
 class TestControls : public QObject
 {
@@ -32,6 +146,10 @@ private slots:
     void labelBorderIsBlack();
     void borderedLabelKeepsItsInset_data();
     void borderedLabelKeepsItsInset();
+    void borderedLabelLooksAsBefore_data();
+    void borderedLabelLooksAsBefore();
+    void borderedLabelDrawsItsLineOnce_data();
+    void borderedLabelDrawsItsLineOnce();
     void comboNeverInsertsTypedText();
     void textOfAnyLength();
     void boxTakesOneLineOfInput_data();
@@ -194,6 +312,125 @@ void TestControls::borderedLabelKeepsItsInset()
             QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
                      qPrintable(QStringLiteral("ink at (%1,%2)").arg(x).arg(y)));
     }
+}
+
+void TestControls::borderedLabelLooksAsBefore_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QColor>("fore");
+    QTest::addColumn<QColor>("back");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("pointSize");
+
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    const QColor white = bgr(colours::white);
+    const QColor none;
+    QTest::newRow("slot name") << true << none << white << centre << false << QSize(80, 20) << u"山田"_qs << 0;
+    QTest::newRow("slot name disabled") << false << none << white << centre << false << QSize(80, 20) << u"山田"_qs << 0;
+    QTest::newRow("minute counter")
+        << true << bgr(colours::green) << bgr(colours::darkBlue) << centre << false << QSize(41, 17) << u"125"_qs << 0;
+    QTest::newRow("disabled, green text")
+        << false << bgr(colours::green) << bgr(colours::darkBlue) << centre << false << QSize(41, 17) << u"125"_qs << 0;
+    QTest::newRow("item name") << true << none << white << left << false << QSize(153, 21) << u"生ビール"_qs << 0;
+    QTest::newRow("amount, right-aligned")
+        << true << none << white << int(Qt::AlignRight | Qt::AlignVCenter) << false << QSize(117, 21) << u"1234.5"_qs << 0;
+    QTest::newRow("wrapped hint")
+        << true << none << white << int(Qt::AlignLeft | Qt::AlignTop) << true << QSize(185, 57)
+        << u"現在の集計を確認をするときは　精算＞キャンセルで確認できます。"_qs << 0;
+    // Longer than the label: the text runs to the edge, the line stays whole.
+    QTest::newRow("caption too long") << true << none << white << left << false << QSize(40, 20)
+                                      << u"ＡＢＣＤＥＦＧＨＩＪ"_qs << 0;
+    QTest::newRow("no back colour") << true << none << none << left << false << QSize(80, 20) << u"山田"_qs << 0;
+    // The relay label gets its large font after its border: the inset follows the font.
+    QTest::newRow("font after border") << true << none << white << centre << false << QSize(200, 33)
+                                       << u"リレー"_qs << 12;
+    QTest::newRow("large font, left") << true << none << white << left << false << QSize(200, 33)
+                                      << u"xxxx"_qs << 20;
+}
+
+void TestControls::borderedLabelLooksAsBefore()
+{
+    QFETCH(bool, enabled);
+    QFETCH(QColor, fore);
+    QFETCH(QColor, back);
+    QFETCH(int, alignment);
+    QFETCH(bool, wrapped);
+    QFETCH(QSize, size);
+    QFETCH(QString, caption);
+    QFETCH(int, pointSize);
+
+    Form form("FormT", 6000, 3000);
+    auto *label = new Label("Label1", &form);
+    auto *before = new TwiceFramedLabel(&form);
+    label->setGeometry(QRect(QPoint(0, 0), size));
+    before->setGeometry(QRect(QPoint(0, size.height()), size));
+    label->setBordered(true);
+    label->setAlignment(Qt::Alignment(alignment));
+    before->setAlignment(Qt::Alignment(alignment));
+    label->setWordWrap(wrapped);
+    before->setWordWrap(wrapped);
+    label->setCaption(caption);
+    before->setText(caption);
+    if (fore.isValid()) {
+        label->setForeColor(fore);
+        QPalette p = before->palette();
+        p.setColor(QPalette::Active, QPalette::WindowText, fore);
+        p.setColor(QPalette::Inactive, QPalette::WindowText, fore);
+        before->setPalette(p);
+    }
+    if (back.isValid())
+        label->setBackColor(back);
+    before->back = back;
+    if (pointSize > 0) {
+        label->setFont(msPGothic(pointSize, true));
+        before->setFont(msPGothic(pointSize, true));
+    }
+    label->setEnabled(enabled);
+    before->setEnabled(enabled);
+
+    // Grabbed onto the form's own background, so that both images are opaque and compare as
+    // they would show.
+    const QImage image = form.grab(label->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = form.grab(before->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image, expected);
+    QCOMPARE(label->contentsRect(), before->contentsRect());
+}
+
+void TestControls::borderedLabelDrawsItsLineOnce_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QColor>("fore");
+    QTest::newRow("enabled") << true << QColor();
+    QTest::newRow("disabled") << false << QColor();
+    QTest::newRow("green text") << true << bgr(colours::green);
+}
+
+void TestControls::borderedLabelDrawsItsLineOnce()
+{
+    QFETCH(bool, enabled);
+    QFETCH(QColor, fore);
+
+    Form form("FormT", 3000, 3000);
+    auto *label = new Label("Label1", &form);
+    label->setGeometry(0, 0, 80, 20);
+    label->setBordered(true);
+    label->setCaption(QStringLiteral("山田"));
+    label->setBackColor(Qt::white);
+    if (fore.isValid())
+        label->setForeColor(fore);
+    label->setEnabled(enabled);
+
+    StrokeRecorder recorder(label->size());
+    label->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+    QList<QColor> lines;
+    for (const StrokeRecorder::Stroke &stroke : recorder.strokes())
+        lines.append(stroke.colour);
+    QCOMPARE(lines, QList<QColor>{QColor(Qt::black)});
+    QCOMPARE(recorder.strokes().first().rect, QRectF(0, 0, 79, 19));
 }
 
 void TestControls::comboNeverInsertsTypedText()

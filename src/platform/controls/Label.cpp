@@ -31,9 +31,29 @@ void Label::paintEvent(QPaintEvent *event)
     }
     QLabel::paintEvent(event);
     if (m_bordered) {
-        // Over the frame's own line, which takes the text colour.
+        // After the text, so that a caption too long for the label never covers the line.
         QPainter painter(this);
-        qDrawPlainRect(&painter, frameRect(), Qt::black, lineWidth());
+        qDrawPlainRect(&painter, rect(), Qt::black, 1);
+    }
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_bordered)
+        updateBorderInset();
+}
+
+void Label::updateBorderInset()
+{
+    // Where Qt's own single-line frame would put the text: inside the line, and half an "x"
+    // from it on the side the text is aligned to.
+    if (m_bordered) {
+        setContentsMargins(1, 1, 1, 1);
+        setIndent(fontMetrics().horizontalAdvance(u'x') / 2);
+    } else {
+        setContentsMargins(0, 0, 0, 0);
+        setIndent(-1);
     }
 }
 
@@ -47,12 +67,12 @@ void Label::setForeColor(const QColor &color)
 
 void Label::setBordered(bool bordered)
 {
-    // QLabel's own frame, so that text keeps its indent from the line (half an "x"), but drawn
-    // over in black whatever the label's state and text colour: the frame alone would take the
-    // text colour, light grey on a disabled label, green on a minute counter.
+    // A single black line drawn by the label itself, whatever its state and text colour: a
+    // frame of QLabel's own would take the text colour (light grey on a disabled label, green
+    // on a minute counter), and one drawn over by ours would be drawn twice. The text keeps the
+    // place that QLabel's frame would give it.
     m_bordered = bordered;
-    setFrameStyle(bordered ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
-    setLineWidth(1);
+    updateBorderInset();
     update();
 }
 

@@ -31,8 +31,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void updateBorderInset();
+
     QColor m_backColor;
     bool m_bordered = false;
     bool m_pressed = false;
