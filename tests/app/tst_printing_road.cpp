@@ -71,9 +71,9 @@ void TestPrintingRoad::billAndDayCloseThroughCups_data()
                                          << QStringList();
     QTest::newRow("a queue that refuses jobs") << QueueState::Refusing << 0 << true << Meanwhile::Nothing << false
                                                << false << QStringList{u"が印刷を受け付けませんでした。"_qs};
-    // A receipt accepted is enough; the report, deleted after printing, must come out, and
-    // nothing comes out of a stopped printer.
-    QTest::newRow("a stopped queue") << QueueState::Stopped << 0 << true << Meanwhile::Nothing << true << false
+    // Nothing comes out of a stopped printer: neither the receipt, whose bill stays open, nor
+    // the report, which day close would delete.
+    QTest::newRow("a stopped queue") << QueueState::Stopped << 0 << true << Meanwhile::Nothing << false << false
                                      << QStringList{u"印刷が止まっています。"_qs, "paused"};
     // Printing for longer than a job may stand still in the queue.
     QTest::newRow("a slow printer") << QueueState::Printing << 3 << true << Meanwhile::Nothing << true << true
@@ -195,7 +195,7 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
         QVERIFY(report->isVisible());
         QVERIFY(!floor->isUnloaded());
         QCOMPARE(env.readBytes("nipou.txt"), day);
-        // Taken back, the report never prints; a receipt accepted by a stopped queue waits there.
+        // Taken back, neither the receipt nor the report prints later.
         if (meanwhile == Meanwhile::Nothing)
             QCOMPARE(server.activeJobTitles("floor").count(title), billSettled ? 1 : 0);
     }

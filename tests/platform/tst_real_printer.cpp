@@ -191,9 +191,10 @@ void TestRealPrinter::answerOfThePrintSystem_data()
     // job is taken back so that it does not print once the printer is started again.
     QTest::newRow("a stopped queue, waited for") << QueueState::Stopped << 0 << printed << false << false
                                                  << QStringList{u"で印刷が止まっています。"_qs, "paused"};
-    // A receipt counts as printed once it is accepted: it stays in the queue.
-    QTest::newRow("a stopped queue, accepted")
-        << QueueState::Stopped << 0 << accepted << true << false << QStringList();
+    // Nor is a job that only waits to be accepted: one on a stopped printer fails as soon as
+    // it is taken, and is taken back.
+    QTest::newRow("a stopped queue, accepted") << QueueState::Stopped << 0 << accepted << false << false
+                                               << QStringList{u"で印刷が止まっています。"_qs, "paused"};
     // Printing for longer than a job may stand still: it is printing, so it is waited for.
     QTest::newRow("a slow printer") << QueueState::Printing << 4 << printed << true << true << QStringList();
 }
