@@ -220,6 +220,9 @@ bool CupsServer::setQueueState(const QString &name, QueueState state)
         return run("cupsenable", {name}) && run("cupsreject", {"-r", "refuses jobs for the test", name});
     case QueueState::Stopped:
         return run("cupsaccept", {name}) && run("cupsdisable", {name});
+    case QueueState::Holding:
+        return run("lpadmin", {"-p", name, "-o", "job-hold-until-default=indefinite"}) && run("cupsaccept", {name})
+               && run("cupsenable", {name});
     }
     return false;
 }
@@ -227,6 +230,11 @@ bool CupsServer::setQueueState(const QString &name, QueueState state)
 bool CupsServer::deleteQueue(const QString &name)
 {
     return run("lpadmin", {"-x", name});
+}
+
+bool CupsServer::makeDefault(const QString &name)
+{
+    return run("lpadmin", {"-d", name});
 }
 
 QStringList CupsServer::printed(const QString &title) const

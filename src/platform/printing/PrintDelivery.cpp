@@ -70,7 +70,7 @@ private:
     // Each request on it gets the request bound, and none goes past bound.
     Connection connect(steady::time_point bound) const
     {
-        return Connection(m_wait.request, bound == steady::time_point::max() ? QDeadlineTimer() : until(bound), m_stop);
+        return Connection(m_wait.request, bound == steady::time_point::max() ? QDeadlineTimer(QDeadlineTimer::Forever) : until(bound), m_stop);
     }
     Connection connect() const { return connect(steady::time_point::max()); }
 
@@ -130,7 +130,8 @@ Printer::Result Job::followUntilPrinted(int pages)
     const steady::time_point start = steady::now();
     steady::time_point lastProgress = start;
     std::optional<steady::time_point> printingSince;
-    JobStatus status{JobState::Pending, {}};
+    JobStatus status; // none yet
+    bool answered = false;  // whether the server has told anything of the job
     QString printerReasons; // the printer's, when it was last looked at
 
     for (;;) {
@@ -156,9 +157,10 @@ Printer::Result Job::followUntilPrinted(int pages)
         const bool fullLook = steady::now() + m_wait.request <= bound;
         Connection connection = connect(bound);
         const JobStatus seen = cups::jobStatus(connection, m_submitted.job);
-        if (seen.state == JobState::NoAnswer && !fullLook && connection.cutShort())
+        if (seen.state == JobState::NoAnswer && answered && !fullLook && connection.cutShort())
             continue;
         status = seen;
+        answered = answered || status.state != JobState::NoAnswer;
         if (status.state == JobState::Gone) {
             const std::optional<JobStatus> end = endOfGoneJob(connection);
             if (!end) {
