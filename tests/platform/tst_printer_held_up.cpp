@@ -2,6 +2,7 @@
 #include "platform/printing/Printer.h"
 #include "support/CupsServer.h"
 #include "support/IppProxy.h"
+#include "support/ScopedVariable.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,29 +53,6 @@ QString noAnswerFrom(const IppProxy &proxy)
 {
     return QStringLiteral("印刷サーバー（%1）が時間内に応答しませんでした。").arg(proxy.socketPath());
 }
-
-// While it lives, an environment variable has this value.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char *name, const QString &value)
-        : m_name(name)
-        , m_previous(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        qputenv(name, QFile::encodeName(value));
-    }
-    ~ScopedVariable()
-    {
-        if (m_previous)
-            qputenv(m_name, *m_previous);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<QByteArray> m_previous;
-};
 
 // A CUPS server of the test's own with one queue, "queue", its default, behind a proxy that
 // can stop answering at an exact request, and the real printer sending it jobs titled

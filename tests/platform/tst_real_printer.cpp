@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 #include "platform/printing/Printer.h"
 #include "support/CupsServer.h"
+#include "support/ScopedVariable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -140,6 +141,8 @@ private slots:
     void serverThatStopsAnsweringEndsTheWait();
     void serverRestartedDuringTheWait();
     void queueGoneAfterStartUp();
+    void missingPrinterAsTheServerSaysIt_data();
+    void missingPrinterAsTheServerSaysIt();
     void nothingLeftInTheTemporaryFolder();
 };
 
@@ -195,6 +198,13 @@ void TestRealPrinter::answerOfThePrintSystem_data()
     // it is taken, and is taken back.
     QTest::newRow("a stopped queue, accepted") << QueueState::Stopped << 0 << accepted << false << false
                                                << QStringList{u"で印刷が止まっています。"_qs, "paused"};
+    // A job held by the queue's defaults would print only once someone releases it.
+    QTest::newRow("a queue that holds its jobs, waited for")
+        << QueueState::Holding << 0 << printed << false << false
+        << QStringList{u"で印刷が保留されました。"_qs, "job-hold-until-specified"};
+    QTest::newRow("a queue that holds its jobs, accepted")
+        << QueueState::Holding << 0 << accepted << false << false
+        << QStringList{u"で印刷が保留されました。"_qs, "job-hold-until-specified"};
     // Printing for longer than a job may stand still: it is printing, so it is waited for.
     QTest::newRow("a slow printer") << QueueState::Printing << 4 << printed << true << true << QStringList();
 }
@@ -251,16 +261,19 @@ void TestRealPrinter::printsWhereTheServerKeepsNoJobHistory()
 }
 
 // A printer that reports printing for ever is given up on after its pages' time, and the job
-// is taken back.
+// is taken back. The message says what the bound found: a look at the job that its end cut
+// short, or a server slow to answer on a loaded machine, does not change it.
 void TestRealPrinter::jobThatPrintsForEverIsBounded()
 {
     Printing p(QueueState::Printing, 3600s);
     REQUIRE_QUEUE(p);
-    p.printer.setWait(shortWait());
+    // Only the bound on printing is short: a request or a cancel ends long before its own.
+    p.printer.setWait(waitOf(120s, 2s, 1s, 120s));
     const Printer::Result result = p.printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
     QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains(u"待っても印刷が終わりませんでした。"_qs), qPrintable(result.error));
+    QVERIFY2(result.error.contains(u"で3秒待っても印刷が終わりませんでした。"_qs), qPrintable(result.error));
     QVERIFY2(!result.error.contains(u"取り消せませんでした"_qs), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(u"印刷サーバー"_qs), qPrintable(result.error));
     QVERIFY(!p.server.activeJobTitles("queue").contains(p.title));
     QVERIFY(p.server.printed(p.title).isEmpty());
 }
@@ -319,6 +332,61 @@ void TestRealPrinter::queueGoneAfterStartUp()
     const Printer::Result result = p.printer.printLine("one line");
     QVERIFY(!result.ok);
     QVERIFY2(result.error.startsWith(u"プリンター「queue」がありません。"_qs), qPrintable(result.error));
+}
+
+// Whichever way the printer was chosen, a printer that is not there is named with CUPS's own
+// words; that there is no default printer is said only when the server said so.
+void TestRealPrinter::missingPrinterAsTheServerSaysIt_data()
+{
+    QTest::addColumn<QString>("printerVariable"); // "" for none
+    QTest::addColumn<QByteArray>("lpoptions");    // the user's
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("says");
+
+    // Below it, the server's words, in the language of the request.
+    const QString gone = u"プリンター「ghost」がありません。\n"_qs;
+    QTest::newRow("PRINTER names a queue that is not there") << "ghost" << QByteArray() << false << QStringList{gone};
+    QTest::newRow("the lpoptions' default names a queue that is not there")
+        << "" << QByteArray("Default ghost\n") << false << QStringList{gone};
+    QTest::newRow("no default anywhere") << "" << QByteArray() << false << QStringList{u"既定のプリンターがありません。"_qs};
+    QTest::newRow("the lpoptions' default, an instance of the queue")
+        << "" << QByteArray("Dest queue/receipts media=iso_a5_148x210mm\nDefault queue/receipts\n") << true
+        << QStringList();
+}
+
+void TestRealPrinter::missingPrinterAsTheServerSaysIt()
+{
+    QFETCH(QString, printerVariable);
+    QFETCH(QByteArray, lpoptions);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, says);
+    CupsServer server;
+    REQUIRE_CUPS_SERVER(server);
+    QVERIFY2(server.addQueue("queue"), qPrintable(server.failure()));
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(".cups"));
+    QFile file(home.filePath(".cups/lpoptions"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(lpoptions) == lpoptions.size());
+    file.close();
+    const ScopedVariable homeVariable("HOME", home.path());
+    const ScopedVariable noSystemOptions("CUPS_SERVERROOT", home.path());
+    const ChosenQueue chosen(printerVariable);
+    const QString title = newTitle();
+    SystemPrinter printer(title);
+    printer.setWait(endlessWait());
+
+    const Printer::Result result = printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
+    QVERIFY2(result.ok == ok, qPrintable(result.error));
+    for (const QString &words : says) {
+        QVERIFY2(result.error.startsWith(words), qPrintable(result.error));
+        QVERIFY2(!result.error.endsWith(u'\n'), qPrintable(result.error));
+    }
+    if (ok) {
+        const QString pdf = server.waitForPrinted(title);
+        QVERIFY(!pdf.isEmpty());
+        const QString info = run("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Page size:.*\\(A5\\)")), qPrintable(info));
+    }
 }
 
 // Nothing of a bill is written to the disk on its way to the printer.
