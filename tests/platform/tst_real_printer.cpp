@@ -247,7 +247,8 @@ void TestRealPrinter::answerOfThePrintSystem()
     QCOMPARE(p.server.activeJobTitles("queue").contains(p.title), ok && !printed);
 }
 
-// A server that forgets a job the moment it ends still tells how it ended.
+// A server that forgets a job the moment it ends still tells how it ended, and is left with
+// nothing of the printer's.
 void TestRealPrinter::printsWhereTheServerKeepsNoJobHistory()
 {
     Printing p(QueueState::Printing, 1s, {.keepsJobHistory = false});
@@ -258,6 +259,8 @@ void TestRealPrinter::printsWhereTheServerKeepsNoJobHistory()
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(p.server.printed(p.title).size(), round);
     }
+    // Each subscription is dropped once its job is over, though no answer is waited for.
+    QTRY_COMPARE(p.server.subscriptions("queue"), 0);
 }
 
 // A printer that reports printing for ever is given up on after its pages' time, and the job

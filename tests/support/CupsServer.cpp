@@ -279,6 +279,34 @@ QStringList CupsServer::activeJobTitles(const QString &queue) const
     return titles;
 }
 
+int CupsServer::subscriptions(const QString &queue) const
+{
+    http_t *http = httpConnect2(QFile::encodeName(QDir(m_dir.path()).filePath("cups.sock")).constData(), 0, nullptr,
+                                AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http)
+        return -1;
+    ipp_t *request = ippNewRequest(IPP_OP_GET_SUBSCRIPTIONS);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-subscriptions", 0);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    int count = -1;
+    if (response && (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING
+                     || ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND)) {
+        count = 0;
+        for (ipp_attribute_t *a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+            if (ippGetName(a) && QByteArray(ippGetName(a)) == "notify-subscription-id")
+                ++count;
+        }
+    }
+    ippDelete(response);
+    httpClose(http);
+    return count;
+}
+
 int CupsServer::pages(const QString &pdf)
 {
     QProcess pdfinfo;

@@ -60,6 +60,8 @@ public:
     QString waitForPrinted(const QString &title, std::chrono::milliseconds wait = std::chrono::seconds(60)) const;
     // Titles of the jobs still waiting or printing in a queue.
     QStringList activeJobTitles(const QString &queue) const;
+    // How many event subscriptions of anyone's a queue has; -1 when the server does not say.
+    int subscriptions(const QString &queue) const;
 
     // The number of pages of a PDF, or -1.
     static int pages(const QString &pdf);

@@ -661,9 +661,20 @@ void unsubscribe(Connection &connection, const Destination &destination, int sub
     ipp_t *request = printerRequest(IPP_OP_CANCEL_SUBSCRIPTION, destination);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
     // The request is on its way once it is written; the server acts on it whether or not the
-    // connection is still there for its answer.
+    // connection is still there for its answer. Written by hand: libcups' own sending waits up
+    // to a second for the server's first reply, which a server that hangs never gives.
     connection.beginRequest();
-    cupsSendRequest(connection.http(), request, "/", ippLength(request));
+    http_t *http = connection.http();
+    httpClearFields(http);
+    httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+    httpSetLength(http, ippLength(request));
+    if (httpPost(http, "/") == 0) {
+        ipp_state_t state = IPP_STATE_IDLE;
+        do
+            state = ippWrite(http, request);
+        while (state != IPP_STATE_DATA && state != IPP_STATE_ERROR);
+        httpFlushWrite(http);
+    }
     ippDelete(request);
 }
 
