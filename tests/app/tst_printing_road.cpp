@@ -111,11 +111,12 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
     const ChosenQueue chosen("floor");
     const QString title = "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
     platform::SystemPrinter printer(title);
+    // Short enough for a test, long enough for a loaded machine: a request or a cancel that
+    // goes through is not cut short, and a job still waits less than the slow printer prints.
     platform::PrintWait wait;
-    wait.request = 1s;
-    wait.stalled = 1s;
+    wait.stalled = 2s;
     wait.perPage = 5s;
-    wait.cancel = 1s;
+    wait.cancel = 5s;
     printer.setWait(wait);
 
     TestEnvironment env;
@@ -251,8 +252,8 @@ void TestPrintingRoad::receiptOnAServerThatStops()
     const QString title = "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
     platform::SystemPrinter printer(title);
     platform::PrintWait wait;
-    wait.request = 2s;
-    wait.cancel = 2s;
+    wait.request = 5s;
+    wait.cancel = comesBack ? 20s : 2s; // where the cancel can go through, it has time to
     printer.setWait(wait);
 
     TestEnvironment env;

@@ -170,8 +170,8 @@ void TestPrinterHeldUp::serverStopsAnswering()
     REQUIRE_HELD_UP(h);
     const ChosenQueue chosenQueue(chosen);
     // Bounds that a loaded machine keeps; the wait must end long before a look-up of libcups'
-    // own would (about a minute).
-    const platform::PrintWait wait = waitOf(2s, 600s, 2s);
+    // own would (about a minute). A cancel that is to go through has time for a loaded server.
+    const platform::PrintWait wait = waitOf(5s, 600s, resume == Resume::OnNextConnection ? 20s : 2s);
     h.printer.setWait(wait);
     h.proxy->stopAt(operation, 1, when, resume);
 
@@ -203,7 +203,7 @@ void TestPrinterHeldUp::uploadBoundByProgress_data()
     QTest::addColumn<bool>("ok");
 
     // Over a slow link the document takes longer than a request may wait, but keeps moving.
-    QTest::newRow("a slow link that keeps moving") << 100 * 1024 << true;
+    QTest::newRow("a slow link that keeps moving") << 40 * 1024 << true;
     QTest::newRow("a link that takes nothing") << 0 << false;
 }
 
@@ -214,7 +214,7 @@ void TestPrinterHeldUp::uploadBoundByProgress()
     HeldUp h;
     REQUIRE_HELD_UP(h);
     const ChosenQueue chosenQueue("queue");
-    const platform::PrintWait wait = waitOf(2s, 600s, 10s);
+    const platform::PrintWait wait = waitOf(4s, 600s, 20s);
     h.printer.setWait(wait);
     h.proxy->throttle(IppProxy::SendDocument, bytesPerSecond);
 

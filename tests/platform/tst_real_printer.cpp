@@ -138,6 +138,7 @@ private slots:
     void answerOfThePrintSystem();
     void printsWhereTheServerKeepsNoJobHistory();
     void jobThatPrintsForEverIsBounded();
+    void jobThatNeverStartsIsBounded();
     void serverThatStopsAnsweringEndsTheWait();
     void serverRestartedDuringTheWait();
     void queueGoneAfterStartUp();
@@ -223,7 +224,7 @@ void TestRealPrinter::answerOfThePrintSystem()
     // A failure that waited for a bound would hang here.
     platform::PrintWait wait = endlessWait();
     if (printingSeconds > 0) {
-        wait.stalled = 1s;
+        wait.stalled = 2s;
         wait.perPage = 2s;
     }
     p.printer.setWait(wait);
@@ -279,6 +280,23 @@ void TestRealPrinter::jobThatPrintsForEverIsBounded()
     QVERIFY2(!result.error.contains(u"印刷サーバー"_qs), qPrintable(result.error));
     QVERIFY(!p.server.activeJobTitles("queue").contains(p.title));
     QVERIFY(p.server.printed(p.title).isEmpty());
+}
+
+// A job that waits behind one that prints for ever is given up on after the stall bound, and
+// the message says that it did not move: not what a look after the bound would have said.
+void TestRealPrinter::jobThatNeverStartsIsBounded()
+{
+    Printing p(QueueState::Printing, 3600s);
+    REQUIRE_QUEUE(p);
+    p.printer.setWait(waitOf(120s, 2s, 600s, 120s));
+    const Printer::Result first = p.printer.printDocument({"in the way"}, 11, Printer::Delivery::Accepted);
+    QVERIFY2(first.ok, qPrintable(first.error));
+    const Printer::Result result = p.printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(u"で2秒のあいだ印刷が進みませんでした。"_qs), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(u"取り消せませんでした"_qs), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(u"印刷サーバー"_qs), qPrintable(result.error));
+    QCOMPARE(p.server.activeJobTitles("queue").count(p.title), 1); // the first, still printing
 }
 
 // A server that takes connections and never answers holds the program no longer than the

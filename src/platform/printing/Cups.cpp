@@ -391,6 +391,10 @@ Connection::Connection(std::chrono::milliseconds request, QDeadlineTimer until, 
         return;
     }
     httpSetTimeout(m_http, kWaitStepSeconds, &Connection::keepWaiting, this);
+    // A server that asks for a password is not answered with one: libcups' own way of asking
+    // reads the terminal, and would wait there without end.
+    cupsSetPasswordCB2([](const char *, http_t *, const char *, const char *, void *) -> const char * { return nullptr; },
+                       nullptr);
 }
 
 Connection::Connection(QDeadlineTimer deadline, const std::atomic_bool &stop)
