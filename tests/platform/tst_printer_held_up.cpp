@@ -257,7 +257,7 @@ void TestPrinterHeldUp::cleanUpAfterAPrintedReport()
     const Printer::Result result = h.printer.printDocument({"one line"}, 11, Delivery::Printed);
     const std::chrono::milliseconds elapsed(waited.elapsed());
     QVERIFY2(result.ok, qPrintable(result.error));
-    QVERIFY(h.proxy->stopped()); // the clean-up was sent
+    QTRY_VERIFY(h.proxy->stopped()); // the clean-up was sent, and reaches the server
     QVERIFY2(elapsed < wait.request / 2, qPrintable(QStringLiteral("%1 ms").arg(elapsed.count())));
 }
 
