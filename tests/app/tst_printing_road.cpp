@@ -9,8 +9,8 @@
 #include "store/MenuCatalogue.h"
 #include "support/AppRoad.h"
 #include "support/CupsServer.h"
-#include "support/IppProxy.h"
 #include "support/ExpectedFiles.h"
+#include "support/IppProxy.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>

@@ -81,7 +81,7 @@ struct HeldUp
     do {                                                                                                               \
         REQUIRE_CUPS_SERVER((h).server);                                                                               \
         QVERIFY2((h).queued, qPrintable((h).server.failure()));                                                        \
-        QVERIFY2((h).proxy->error().isEmpty(), qPrintable((h).proxy->error()));                                          \
+        QVERIFY2((h).proxy->error().isEmpty(), qPrintable((h).proxy->error()));                                        \
     } while (false)
 
 // The real printer against a print server that stops answering at an exact point of a print:
@@ -122,9 +122,9 @@ void TestPrinterHeldUp::serverStopsAnswering_data()
     // The look-up cut short is a server that did not answer, not a printer that is not there.
     QTest::newRow("before the server's default") << "" << int(IppProxy::CupsGetDefault) << When::Before << Resume::Never
                                                  << accepted << QStringList() << QStringList{noDefault} << true;
-    QTest::newRow("before the chosen printer") << "queue" << int(IppProxy::GetPrinterAttributes) << When::Before
-                                               << Resume::Never << accepted << QStringList() << QStringList{noQueue}
-                                               << true;
+    QTest::newRow("before the chosen printer")
+        << "queue" << int(IppProxy::GetPrinterAttributes) << When::Before << Resume::Never << accepted << QStringList()
+        << QStringList{noQueue} << true;
     // Found, the job goes on the connection already open: nothing is looked up again on
     // libcups' own connection.
     QTest::newRow("after the server's default, a receipt")
@@ -133,9 +133,9 @@ void TestPrinterHeldUp::serverStopsAnswering_data()
     QTest::newRow("after the server's default, a report")
         << "" << int(IppProxy::CupsGetDefault) << When::After << Resume::Never << printed << QStringList{notTaken}
         << QStringList{noDefault} << true;
-    QTest::newRow("before the subscription") << "queue" << int(IppProxy::CreatePrinterSubscriptions) << When::Before
-                                             << Resume::Never << printed << QStringList{notTaken} << QStringList()
-                                             << true;
+    QTest::newRow("before the subscription")
+        << "queue" << int(IppProxy::CreatePrinterSubscriptions) << When::Before << Resume::Never << printed
+        << QStringList{notTaken} << QStringList() << true;
     QTest::newRow("before the job") << "queue" << int(IppProxy::CreateJob) << When::Before << Resume::Never << accepted
                                     << QStringList{notTaken} << QStringList() << true;
     // The document may have reached the printer without its answer: the job is taken back,

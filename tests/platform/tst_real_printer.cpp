@@ -369,7 +369,8 @@ void TestRealPrinter::missingPrinterAsTheServerSaysIt_data()
     QTest::newRow("PRINTER names a queue that is not there") << "ghost" << QByteArray() << false << QStringList{gone};
     QTest::newRow("the lpoptions' default names a queue that is not there")
         << "" << QByteArray("Default ghost\n") << false << QStringList{gone};
-    QTest::newRow("no default anywhere") << "" << QByteArray() << false << QStringList{u"既定のプリンターがありません。"_qs};
+    QTest::newRow("no default anywhere") << "" << QByteArray() << false
+                                         << QStringList{u"既定のプリンターがありません。"_qs};
     QTest::newRow("the lpoptions' default, an instance of the queue")
         << "" << QByteArray("Dest queue/receipts media=iso_a5_148x210mm\nDefault queue/receipts\n") << true
         << QStringList();

@@ -294,8 +294,9 @@ int CupsServer::subscriptions(const QString &queue) const
     ippAddBoolean(request, IPP_TAG_OPERATION, "my-subscriptions", 0);
     ipp_t *response = cupsDoRequest(http, request, "/");
     int count = -1;
-    if (response && (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING
-                     || ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND)) {
+    if (response
+        && (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING
+            || ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND)) {
         count = 0;
         for (ipp_attribute_t *a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
             if (ippGetName(a) && QByteArray(ippGetName(a)) == "notify-subscription-id")

@@ -237,7 +237,8 @@ IppProxy::IppProxy(const QString &serverSocket)
     m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (!m_dir.isValid() || m_listener < 0
         || ::bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(m_listener, 64) != 0 || !setNonBlocking(m_listener) || ::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        || ::listen(m_listener, 64) != 0 || !setNonBlocking(m_listener)
+        || ::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         m_error = QStringLiteral("the IPP proxy cannot listen on %1: %2")
                       .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno)));
         return;
@@ -314,7 +315,8 @@ void IppProxy::run()
         bool waitingForAllowance = false;
         for (const auto &c : connections) {
             if (c->bytesPerSecond > 0)
-                c->allowance = std::min(c->allowance + c->bytesPerSecond * elapsed, std::max(c->bytesPerSecond / 5.0, 1.0));
+                c->allowance =
+                    std::min(c->allowance + c->bytesPerSecond * elapsed, std::max(c->bytesPerSecond / 5.0, 1.0));
             short clientEvents = 0, serverEvents = 0;
             if (!m_stopped.load() && !c->closed) {
                 const bool mayRead = c->bytesPerSecond < 0 || c->allowance >= 1;

@@ -109,6 +109,19 @@ QString statusText(ipp_t *response)
     return QString::fromUtf8(ippErrorString(ippGetStatusCode(response)));
 }
 
+// Why a request that the server did not answer failed. libcups' last error may be an earlier
+// request's answer, so the connection's own error comes first; a request that fails without an
+// answer leaves the connection unusable, so that error is always this request's.
+QString lostReason(http_t *http)
+{
+    const QString lost = QStringLiteral("印刷サーバー（%1）との接続が切れました。").arg(Connection::serverName());
+    if (const int error = httpError(http))
+        return lost + u'\n' + qt_error_string(error);
+    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING)
+        return QString::fromUtf8(cupsLastErrorString());
+    return lost;
+}
+
 // Sends a request, with a document after it where there is one, and reads the answer. The
 // document is sent in pieces: each piece the server takes moves the request's deadline on,
 // as does the server's taking what was sent while its answer is waited for, so that a slow
@@ -137,21 +150,14 @@ Reply send(Connection &connection, ipp_t *request, const char *resource = "/", c
     if (!connection.cutShort() && (sent || started != HTTP_STATUS_ERROR))
         reply.response.reset(cupsGetResponse(http, resource));
     if (connection.cutShort() || !reply.response) {
-        // libcups' last error may still be an earlier request's: only the connection's own
-        // state and errno say what became of this one.
-        QString why;
-        if (!connection.cutShort()) {
-            why = cupsLastError() > IPP_STATUS_OK_CONFLICTING ? QString::fromUtf8(cupsLastErrorString())
-                                                               : qt_error_string(httpError(http));
-        }
-        connection.fail(why);
+        connection.fail(connection.cutShort() ? QString() : lostReason(http));
         reply.response.reset();
         reply.error = connection.error();
         return reply;
     }
     if (!sent && ippGetStatusCode(reply.response.get()) <= IPP_STATUS_OK_CONFLICTING) {
         // An answer of OK to a document that did not reach it in full is not an acceptance.
-        connection.fail(qt_error_string(httpError(http)));
+        connection.fail(lostReason(http));
         reply.error = connection.error();
         return reply;
     }
@@ -361,8 +367,8 @@ std::optional<int> subscribe(Connection &connection, const Destination &destinat
     const Reply reply = send(connection, request);
     if (!reply.response)
         return std::nullopt;
-    ipp_attribute_t *id = reply ? ippFindAttribute(reply.response.get(), "notify-subscription-id", IPP_TAG_INTEGER)
-                                : nullptr;
+    ipp_attribute_t *id =
+        reply ? ippFindAttribute(reply.response.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
     return id ? ippGetInteger(id, 0) : 0;
 }
 
@@ -393,8 +399,8 @@ Connection::Connection(std::chrono::milliseconds request, QDeadlineTimer until, 
     httpSetTimeout(m_http, kWaitStepSeconds, &Connection::keepWaiting, this);
     // A server that asks for a password is not answered with one: libcups' own way of asking
     // reads the terminal, and would wait there without end.
-    cupsSetPasswordCB2([](const char *, http_t *, const char *, const char *, void *) -> const char * { return nullptr; },
-                       nullptr);
+    cupsSetPasswordCB2(
+        [](const char *, http_t *, const char *, const char *, void *) -> const char * { return nullptr; }, nullptr);
 }
 
 Connection::Connection(QDeadlineTimer deadline, const std::atomic_bool &stop)
@@ -480,16 +486,17 @@ Found defaultDestination(Connection &connection)
     static const char *const wanted[] = {"printer-name", "media-default", "media-col-default"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
     const Reply reply = send(connection, request);
-    const QString displayed = QString::fromLocal8Bit(chosen.instance.isEmpty() ? chosen.name
-                                                                              : chosen.name + '/' + chosen.instance);
+    const QString displayed =
+        QString::fromLocal8Bit(chosen.instance.isEmpty() ? chosen.name : chosen.name + '/' + chosen.instance);
     if (!reply) {
         // Only the server's answer says that there is no such printer.
         if (!reply.response)
             return {std::nullopt, reply.error};
         if (reply.status() != IPP_STATUS_ERROR_NOT_FOUND)
-            return {std::nullopt, chosen.name.isEmpty()
-                                      ? reply.error
-                                      : QStringLiteral("プリンター「%1」を確かめられませんでした。\n%2").arg(displayed, reply.error)};
+            return {std::nullopt,
+                    chosen.name.isEmpty()
+                        ? reply.error
+                        : QStringLiteral("プリンター「%1」を確かめられませんでした。\n%2").arg(displayed, reply.error)};
         if (chosen.name.isEmpty())
             return {std::nullopt, QStringLiteral("既定のプリンターがありません。")};
         return {std::nullopt, QStringLiteral("プリンター「%1」がありません。\n%2").arg(displayed, reply.error)};
@@ -542,12 +549,12 @@ Submitted submitPdf(Connection &connection, const Destination &destination, cons
     cupsEncodeOptions2(create, count, options, IPP_TAG_JOB);
     cupsFreeOptions(count, options);
     const Reply created = send(connection, create);
-    ipp_attribute_t *id =
-        created ? ippFindAttribute(created.response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    ipp_attribute_t *id = created ? ippFindAttribute(created.response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
     if (!id) {
-        submitted.error = created ? QStringLiteral("印刷サーバー（%1）がジョブの番号を返しませんでした。")
-                                        .arg(Connection::serverName())
-                                  : created.error;
+        submitted.error =
+            created
+                ? QStringLiteral("印刷サーバー（%1）がジョブの番号を返しませんでした。").arg(Connection::serverName())
+                : created.error;
         return submitted;
     }
     submitted.job = ippGetInteger(id, 0);

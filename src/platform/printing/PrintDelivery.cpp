@@ -70,7 +70,9 @@ private:
     // Each request on it gets the request bound, and none goes past bound.
     Connection connect(steady::time_point bound) const
     {
-        return Connection(m_wait.request, bound == steady::time_point::max() ? QDeadlineTimer(QDeadlineTimer::Forever) : until(bound), m_stop);
+        return Connection(m_wait.request,
+                          bound == steady::time_point::max() ? QDeadlineTimer(QDeadlineTimer::Forever) : until(bound),
+                          m_stop);
     }
     Connection connect() const { return connect(steady::time_point::max()); }
 
@@ -130,7 +132,7 @@ Printer::Result Job::followUntilPrinted(int pages)
     const steady::time_point start = steady::now();
     steady::time_point lastProgress = start;
     std::optional<steady::time_point> printingSince;
-    JobStatus status; // none yet
+    JobStatus status;       // none yet
     bool answered = false;  // whether the server has told anything of the job
     QString printerReasons; // the printer's, when it was last looked at
 
@@ -205,7 +207,8 @@ Printer::Result Job::followUntilPrinted(int pages)
     // What the bound found: a job printing for longer than its pages take, a server that did
     // not answer, or a job that did not move.
     if (status.state == JobState::Processing) {
-        return failed(QStringLiteral("%1秒待っても印刷が終わりませんでした").arg(seconds(m_wait.stalled + m_wait.perPage * pages)),
+        return failed(QStringLiteral("%1秒待っても印刷が終わりませんでした")
+                          .arg(seconds(m_wait.stalled + m_wait.perPage * pages)),
                       {status.reasons}, true);
     }
     if (status.state == JobState::NoAnswer)
