@@ -469,8 +469,8 @@ QString Connection::serverName()
     // A socket, or the port CUPS listens on where none is named.
     if (server.startsWith(u'/') || ippPort() == 631)
         return server;
-    const QString form = server.contains(u':') ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2");
-    return form.arg(server).arg(ippPort());
+    // An address of IPv6 comes in brackets already.
+    return QStringLiteral("%1:%2").arg(server).arg(ippPort());
 }
 
 Found defaultDestination(Connection &connection)
