@@ -10,6 +10,7 @@
 #include "support/AppRoad.h"
 #include "support/CupsServer.h"
 #include "support/ExpectedFiles.h"
+#include "support/IppProxy.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -54,6 +55,8 @@ private slots:
     void initTestCase() { platform::prepareApplication(); }
     void billAndDayCloseThroughCups_data();
     void billAndDayCloseThroughCups();
+    void receiptOnAServerThatStops_data();
+    void receiptOnAServerThatStops();
 };
 
 void TestPrintingRoad::billAndDayCloseThroughCups_data()
@@ -71,10 +74,14 @@ void TestPrintingRoad::billAndDayCloseThroughCups_data()
                                          << QStringList();
     QTest::newRow("a queue that refuses jobs") << QueueState::Refusing << 0 << true << Meanwhile::Nothing << false
                                                << false << QStringList{u"が印刷を受け付けませんでした。"_qs};
-    // A receipt accepted is enough; the report, deleted after printing, must come out, and
-    // nothing comes out of a stopped printer.
-    QTest::newRow("a stopped queue") << QueueState::Stopped << 0 << true << Meanwhile::Nothing << true << false
+    // Nothing comes out of a stopped printer: neither the receipt, whose bill stays open, nor
+    // the report, which day close would delete.
+    QTest::newRow("a stopped queue") << QueueState::Stopped << 0 << true << Meanwhile::Nothing << false << false
                                      << QStringList{u"印刷が止まっています。"_qs, "paused"};
+    // A job held by the queue's defaults prints only once someone releases it, if ever.
+    QTest::newRow("a queue that holds its jobs")
+        << QueueState::Holding << 0 << true << Meanwhile::Nothing << false << false
+        << QStringList{u"印刷が保留されました。"_qs, "job-hold-until-specified"};
     // Printing for longer than a job may stand still in the queue.
     QTest::newRow("a slow printer") << QueueState::Printing << 3 << true << Meanwhile::Nothing << true << true
                                     << QStringList();
@@ -104,11 +111,12 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
     const ChosenQueue chosen("floor");
     const QString title = "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
     platform::SystemPrinter printer(title);
+    // Short enough for a test, long enough for a loaded machine: a request or a cancel that
+    // goes through is not cut short, and a job still waits less than the slow printer prints.
     platform::PrintWait wait;
-    wait.request = 1s;
-    wait.stalled = 1s;
+    wait.stalled = 2s;
     wait.perPage = 5s;
-    wait.cancel = 1s;
+    wait.cancel = 5s;
     printer.setWait(wait);
 
     TestEnvironment env;
@@ -195,13 +203,91 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
         QVERIFY(report->isVisible());
         QVERIFY(!floor->isUnloaded());
         QCOMPARE(env.readBytes("nipou.txt"), day);
-        // Taken back, the report never prints; a receipt accepted by a stopped queue waits there.
+        // Taken back, neither the receipt nor the report prints later.
         if (meanwhile == Meanwhile::Nothing)
             QCOMPARE(server.activeJobTitles("floor").count(title), billSettled ? 1 : 0);
     }
     // Never a second report for the press during the wait.
     QTest::qWait(printingSeconds * 1000);
     QVERIFY(server.printed(title).size() <= receipts + 1);
+}
+
+void TestPrintingRoad::receiptOnAServerThatStops_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("when"); // IppProxy::When
+    QTest::addColumn<bool>("comesBack");
+    QTest::addColumn<QStringList>("says");
+    QTest::addColumn<bool>("mayStillPrint");
+
+    const int before = int(IppProxy::When::Before);
+    const int after = int(IppProxy::When::After);
+    // The server's silence after the job was made is no answer to the document: the receipt
+    // has not printed, whatever libcups last heard.
+    QTest::newRow("before the document") << int(IppProxy::SendDocument) << before << false
+                                         << QStringList{u"文書を送りきれませんでした。"_qs} << true;
+    QTest::newRow("before the document, back for the cancel")
+        << int(IppProxy::SendDocument) << before << true << QStringList{u"文書を送りきれませんでした。"_qs} << false;
+    QTest::newRow("after the document") << int(IppProxy::SendDocument) << after << false
+                                        << QStringList{u"印刷の進み具合を確かめられませんでした。"_qs} << true;
+}
+
+// A receipt whose server stops answering on its way: the bill is not recorded, the job is
+// taken back, and where it cannot be, the message says the receipt may still print.
+void TestPrintingRoad::receiptOnAServerThatStops()
+{
+    QFETCH(int, operation);
+    QFETCH(int, when);
+    QFETCH(bool, comesBack);
+    QFETCH(QStringList, says);
+    QFETCH(bool, mayStillPrint);
+    CupsServer server;
+    REQUIRE_CUPS_SERVER(server);
+    QVERIFY2(server.addQueue("floor"), qPrintable(server.failure()));
+    IppProxy proxy(server.socketPath());
+    QVERIFY2(proxy.error().isEmpty(), qPrintable(proxy.error()));
+    proxy.stopAt(operation, 1, IppProxy::When(when),
+                 comesBack ? IppProxy::Resume::OnNextConnection : IppProxy::Resume::Never);
+    const ChosenQueue chosen("floor");
+    const QString title = "floortest-" + QUuid::createUuid().toString(QUuid::Id128);
+    platform::SystemPrinter printer(title);
+    platform::PrintWait wait;
+    wait.request = 5s;
+    wait.cancel = comesBack ? 20s : 2s; // where the cancel can go through, it has time to
+    printer.setWait(wait);
+
+    TestEnvironment env;
+    {
+        store::MenuCatalogue(*env.settings).setItem(2, 1, u"刺身盛り合わせ"_qs, "1234");
+        QVERIFY(env.settings->save());
+    }
+    app::App app({*env.settings, *env.files, env.messages, env.clock, printer}, [] {});
+    QVERIFY(app.start());
+    floor_board::Form1 *floor = app.floorBoard();
+    Form2 *sheet = app_road::openTable(app, 3, u"山田"_qs);
+    QVERIFY(sheet);
+    app_road::pressMenuButton(sheet, 1, 41);
+    QTest::mouseClick(sheet->taxRate(), Qt::LeftButton);
+    QTest::keyClicks(sheet->taxRate(), "8");
+    env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
+    QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
+
+    QVERIFY(!env.messages.texts().isEmpty());
+    const QString message = env.messages.texts().last();
+    QVERIFY2(message.startsWith(u"印刷に失敗しました。プリンターを確認してください\nプリンター「floor」"_qs),
+             qPrintable(message));
+    for (const QString &words : says)
+        QVERIFY2(message.contains(words), qPrintable(message));
+    QCOMPARE(message.contains(u"印刷を取り消せませんでした。このあと印刷されることがあります。"_qs), mayStillPrint);
+    // The bill stays open, unrecorded, to be settled again.
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->itemLabel(1)->caption(), u"刺身盛り合わせ"_qs);
+    QCOMPARE(env.readBytes("nipou.txt"), QByteArray());
+    QCOMPARE(floor->dayTotal()->caption(), "");
+    if (comesBack) {
+        QVERIFY(!server.activeJobTitles("floor").contains(title));
+        QVERIFY(server.printed(title).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestPrintingRoad)

@@ -47,24 +47,29 @@ void TestPrinterUnreachable::noPrintServerIsAFailure_data()
 {
     QTest::addColumn<QString>("server");
     QTest::addColumn<int>("reason"); // errno
+    // How the message names the server: with the port that is not CUPS's own, since the host
+    // alone would point at the machine's own printing.
+    QTest::addColumn<QString>("named");
 
     static QTemporaryDir empty;
-    QTest::newRow("a socket that is not there") << empty.filePath("cups.sock") << ENOENT;
+    QTest::newRow("a socket that is not there") << empty.filePath("cups.sock") << ENOENT << empty.filePath("cups.sock");
     const int port = closedPort();
     QVERIFY(port > 0);
-    QTest::newRow("a port nobody listens on") << QStringLiteral("127.0.0.1:%1").arg(port) << ECONNREFUSED;
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+    QTest::newRow("a port nobody listens on") << address << ECONNREFUSED << address;
 }
 
 void TestPrinterUnreachable::noPrintServerIsAFailure()
 {
     QFETCH(QString, server);
     QFETCH(int, reason);
+    QFETCH(QString, named);
     qputenv("CUPS_SERVER", server.toUtf8());
     platform::SystemPrinter printer;
     printer.setFontSize(12);
     const platform::Printer::Result printed = printer.printLine(u"小計"_qs);
     QVERIFY(!printed.ok);
-    QVERIFY2(printed.error.startsWith(u"印刷サーバー（"_qs) && printed.error.contains(u"に接続できませんでした。"_qs),
+    QVERIFY2(printed.error.startsWith(u"印刷サーバー（%1）に接続できませんでした。"_qs.arg(named)),
              qPrintable(printed.error));
     QVERIFY2(printed.error.contains(qt_error_string(reason)), qPrintable(printed.error));
     // The failed document is dropped; nothing is left to send.

@@ -2,6 +2,7 @@
 #include "platform/printing/Printer.h"
 #include "support/CupsServer.h"
 #include "support/ReferenceLayout.h"
+#include "support/ScopedVariable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -140,9 +141,12 @@ private slots:
     void answerOfThePrintSystem();
     void printsWhereTheServerKeepsNoJobHistory();
     void jobThatPrintsForEverIsBounded();
+    void jobThatNeverStartsIsBounded();
     void serverThatStopsAnsweringEndsTheWait();
     void serverRestartedDuringTheWait();
     void queueGoneAfterStartUp();
+    void missingPrinterAsTheServerSaysIt_data();
+    void missingPrinterAsTheServerSaysIt();
     void nothingLeftInTheTemporaryFolder();
 };
 
@@ -277,9 +281,17 @@ void TestRealPrinter::answerOfThePrintSystem_data()
     // job is taken back so that it does not print once the printer is started again.
     QTest::newRow("a stopped queue, waited for") << QueueState::Stopped << 0 << printed << false << false
                                                  << QStringList{u"で印刷が止まっています。"_qs, "paused"};
-    // A receipt counts as printed once it is accepted: it stays in the queue.
-    QTest::newRow("a stopped queue, accepted")
-        << QueueState::Stopped << 0 << accepted << true << false << QStringList();
+    // Nor is a job that only waits to be accepted: one on a stopped printer fails as soon as
+    // it is taken, and is taken back.
+    QTest::newRow("a stopped queue, accepted") << QueueState::Stopped << 0 << accepted << false << false
+                                               << QStringList{u"で印刷が止まっています。"_qs, "paused"};
+    // A job held by the queue's defaults would print only once someone releases it.
+    QTest::newRow("a queue that holds its jobs, waited for")
+        << QueueState::Holding << 0 << printed << false << false
+        << QStringList{u"で印刷が保留されました。"_qs, "job-hold-until-specified"};
+    QTest::newRow("a queue that holds its jobs, accepted")
+        << QueueState::Holding << 0 << accepted << false << false
+        << QStringList{u"で印刷が保留されました。"_qs, "job-hold-until-specified"};
     // Printing for longer than a job may stand still: it is printing, so it is waited for.
     QTest::newRow("a slow printer") << QueueState::Printing << 4 << printed << true << true << QStringList();
 }
@@ -298,7 +310,7 @@ void TestRealPrinter::answerOfThePrintSystem()
     // A failure that waited for a bound would hang here.
     platform::PrintWait wait = endlessWait();
     if (printingSeconds > 0) {
-        wait.stalled = 1s;
+        wait.stalled = 2s;
         wait.perPage = 2s;
     }
     p.printer.setWait(wait);
@@ -322,7 +334,8 @@ void TestRealPrinter::answerOfThePrintSystem()
     QCOMPARE(p.server.activeJobTitles("queue").contains(p.title), ok && !printed);
 }
 
-// A server that forgets a job the moment it ends still tells how it ended.
+// A server that forgets a job the moment it ends still tells how it ended, and is left with
+// nothing of the printer's.
 void TestRealPrinter::printsWhereTheServerKeepsNoJobHistory()
 {
     Printing p(QueueState::Printing, 1s, {.keepsJobHistory = false});
@@ -333,21 +346,43 @@ void TestRealPrinter::printsWhereTheServerKeepsNoJobHistory()
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(p.server.printed(p.title).size(), round);
     }
+    // Each subscription is dropped once its job is over, though no answer is waited for.
+    QTRY_COMPARE(p.server.subscriptions("queue"), 0);
 }
 
 // A printer that reports printing for ever is given up on after its pages' time, and the job
-// is taken back.
+// is taken back. The message says what the bound found: a look at the job that its end cut
+// short, or a server slow to answer on a loaded machine, does not change it.
 void TestRealPrinter::jobThatPrintsForEverIsBounded()
 {
     Printing p(QueueState::Printing, 3600s);
     REQUIRE_QUEUE(p);
-    p.printer.setWait(shortWait());
+    // Only the bound on printing is short: a request or a cancel ends long before its own.
+    p.printer.setWait(waitOf(120s, 2s, 1s, 120s));
     const Printer::Result result = p.printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
     QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains(u"待っても印刷が終わりませんでした。"_qs), qPrintable(result.error));
+    QVERIFY2(result.error.contains(u"で3秒待っても印刷が終わりませんでした。"_qs), qPrintable(result.error));
     QVERIFY2(!result.error.contains(u"取り消せませんでした"_qs), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(u"印刷サーバー"_qs), qPrintable(result.error));
     QVERIFY(!p.server.activeJobTitles("queue").contains(p.title));
     QVERIFY(p.server.printed(p.title).isEmpty());
+}
+
+// A job that waits behind one that prints for ever is given up on after the stall bound, and
+// the message says that it did not move: not what a look after the bound would have said.
+void TestRealPrinter::jobThatNeverStartsIsBounded()
+{
+    Printing p(QueueState::Printing, 3600s);
+    REQUIRE_QUEUE(p);
+    p.printer.setWait(waitOf(120s, 2s, 600s, 120s));
+    const Printer::Result first = p.printer.printDocument({"in the way"}, 11, Printer::Delivery::Accepted);
+    QVERIFY2(first.ok, qPrintable(first.error));
+    const Printer::Result result = p.printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(u"で2秒のあいだ印刷が進みませんでした。"_qs), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(u"取り消せませんでした"_qs), qPrintable(result.error));
+    QVERIFY2(!result.error.contains(u"印刷サーバー"_qs), qPrintable(result.error));
+    QCOMPARE(p.server.activeJobTitles("queue").count(p.title), 1); // the first, still printing
 }
 
 // A server that takes connections and never answers holds the program no longer than the
@@ -404,6 +439,62 @@ void TestRealPrinter::queueGoneAfterStartUp()
     const Printer::Result result = p.printer.printLine("one line");
     QVERIFY(!result.ok);
     QVERIFY2(result.error.startsWith(u"プリンター「queue」がありません。"_qs), qPrintable(result.error));
+}
+
+// Whichever way the printer was chosen, a printer that is not there is named with CUPS's own
+// words; that there is no default printer is said only when the server said so.
+void TestRealPrinter::missingPrinterAsTheServerSaysIt_data()
+{
+    QTest::addColumn<QString>("printerVariable"); // "" for none
+    QTest::addColumn<QByteArray>("lpoptions");    // the user's
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("says");
+
+    // Below it, the server's words, in the language of the request.
+    const QString gone = u"プリンター「ghost」がありません。\n"_qs;
+    QTest::newRow("PRINTER names a queue that is not there") << "ghost" << QByteArray() << false << QStringList{gone};
+    QTest::newRow("the lpoptions' default names a queue that is not there")
+        << "" << QByteArray("Default ghost\n") << false << QStringList{gone};
+    QTest::newRow("no default anywhere") << "" << QByteArray() << false
+                                         << QStringList{u"既定のプリンターがありません。"_qs};
+    QTest::newRow("the lpoptions' default, an instance of the queue")
+        << "" << QByteArray("Dest queue/receipts media=iso_a5_148x210mm\nDefault queue/receipts\n") << true
+        << QStringList();
+}
+
+void TestRealPrinter::missingPrinterAsTheServerSaysIt()
+{
+    QFETCH(QString, printerVariable);
+    QFETCH(QByteArray, lpoptions);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, says);
+    CupsServer server;
+    REQUIRE_CUPS_SERVER(server);
+    QVERIFY2(server.addQueue("queue"), qPrintable(server.failure()));
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(".cups"));
+    QFile file(home.filePath(".cups/lpoptions"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(lpoptions) == lpoptions.size());
+    file.close();
+    const ScopedVariable homeVariable("HOME", home.path());
+    const ScopedVariable noSystemOptions("CUPS_SERVERROOT", home.path());
+    const ChosenQueue chosen(printerVariable);
+    const QString title = newTitle();
+    SystemPrinter printer(title);
+    printer.setWait(endlessWait());
+
+    const Printer::Result result = printer.printDocument({"one line"}, 11, Printer::Delivery::Printed);
+    QVERIFY2(result.ok == ok, qPrintable(result.error));
+    for (const QString &words : says) {
+        QVERIFY2(result.error.startsWith(words), qPrintable(result.error));
+        QVERIFY2(!result.error.endsWith(u'\n'), qPrintable(result.error));
+    }
+    if (ok) {
+        const QString pdf = server.waitForPrinted(title);
+        QVERIFY(!pdf.isEmpty());
+        const QString info = run("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Page size:.*\\(A5\\)")), qPrintable(info));
+    }
 }
 
 // Nothing of a bill is written to the disk on its way to the printer.

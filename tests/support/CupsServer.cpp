@@ -220,6 +220,9 @@ bool CupsServer::setQueueState(const QString &name, QueueState state)
         return run("cupsenable", {name}) && run("cupsreject", {"-r", "refuses jobs for the test", name});
     case QueueState::Stopped:
         return run("cupsaccept", {name}) && run("cupsdisable", {name});
+    case QueueState::Holding:
+        return run("lpadmin", {"-p", name, "-o", "job-hold-until-default=indefinite"}) && run("cupsaccept", {name})
+               && run("cupsenable", {name});
     }
     return false;
 }
@@ -227,6 +230,11 @@ bool CupsServer::setQueueState(const QString &name, QueueState state)
 bool CupsServer::deleteQueue(const QString &name)
 {
     return run("lpadmin", {"-x", name});
+}
+
+bool CupsServer::makeDefault(const QString &name)
+{
+    return run("lpadmin", {"-d", name});
 }
 
 QStringList CupsServer::printed(const QString &title) const
@@ -269,6 +277,35 @@ QStringList CupsServer::activeJobTitles(const QString &queue) const
     cupsFreeJobs(count, jobs);
     httpClose(http);
     return titles;
+}
+
+int CupsServer::subscriptions(const QString &queue) const
+{
+    http_t *http = httpConnect2(QFile::encodeName(QDir(m_dir.path()).filePath("cups.sock")).constData(), 0, nullptr,
+                                AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http)
+        return -1;
+    ipp_t *request = ippNewRequest(IPP_OP_GET_SUBSCRIPTIONS);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-subscriptions", 0);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    int count = -1;
+    if (response
+        && (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING
+            || ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND)) {
+        count = 0;
+        for (ipp_attribute_t *a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+            if (ippGetName(a) && QByteArray(ippGetName(a)) == "notify-subscription-id")
+                ++count;
+        }
+    }
+    ippDelete(response);
+    httpClose(http);
+    return count;
 }
 
 int CupsServer::pages(const QString &pdf)

@@ -32,14 +32,19 @@ public:
     QString error() const { return m_error; }
     // Why the last change to it (a queue added, its state set) failed.
     QString failure() const { return m_failure; }
+    // Where it listens.
+    QString socketPath() const { return QDir(m_dir.path()).filePath("cups.sock"); }
 
-    enum class QueueState { Printing, Refusing, Stopped };
+    // Holding: it takes jobs and holds each one (job-hold-until-default=indefinite).
+    enum class QueueState { Printing, Refusing, Stopped, Holding };
     // A raw queue whose printer takes `printing` for each job; media names its default paper
     // ("" for none). False, with failure() saying why, when the server refuses it.
     bool addQueue(const QString &name, QueueState state = QueueState::Printing,
                   std::chrono::milliseconds printing = std::chrono::milliseconds(0), const QString &media = QString());
     bool setQueueState(const QString &name, QueueState state);
     bool deleteQueue(const QString &name);
+    // The queue the server gives as its default.
+    bool makeDefault(const QString &name);
 
     // Stopped with SIGSTOP, the server takes connections and answers nothing.
     void pause();
@@ -55,6 +60,8 @@ public:
     QString waitForPrinted(const QString &title, std::chrono::milliseconds wait = std::chrono::seconds(60)) const;
     // Titles of the jobs still waiting or printing in a queue.
     QStringList activeJobTitles(const QString &queue) const;
+    // How many event subscriptions of anyone's a queue has; -1 when the server does not say.
+    int subscriptions(const QString &queue) const;
 
     // The number of pages of a PDF, or -1.
     static int pages(const QString &pdf);

@@ -21,9 +21,11 @@ public:
         explicit operator bool() const { return ok; }
     };
 
-    // What ending a document waits for: the printer's taking the job, or the job's coming
-    // out of the printer in full. The second is for printing that data is deleted after: a
-    // job taken may still never be printed, and one that does not print is taken back.
+    // What ending a document waits for: the printer's taking the job (the server has the
+    // whole document, and the job is neither held nor waiting on a stopped printer), or the
+    // job's coming out of the printer in full. The second is for printing that data is
+    // deleted after: a job taken may still never be printed. A job that fails either is
+    // taken back.
     enum class Delivery { Accepted, Printed };
 
     virtual ~Printer() = default;
