@@ -183,10 +183,10 @@ void measureLongReport(Report &&report)
                 sLong / 1e6, sDay / 1e6, c / 1e6, cEarlier / 1e6);
     std::printf("peak memory: %ld KiB with the long report, %ld KiB with this day's bills alone\n", long(median(longPeak)),
                 long(median(dayPeak)));
-    // Start-ups in processes of their own vary by some tens of percent on a busy machine, and
-    // a few milliseconds more go unnoticed; the earlier reading took several times the whole
-    // start-up.
-    report("start-up with a 1,000,000-line report / with this day's bills alone", sLong / sDay, 1.5, "x");
+    // Start-ups in processes of their own vary by some tens of percent on a busy machine (this
+    // ratio read 1.0x-1.3x with nothing changed), and a few milliseconds more go unnoticed: 25%
+    // over the target. The earlier reading took several times the whole start-up (12x).
+    report("start-up with a 1,000,000-line report / with this day's bills alone", sLong / sDay, 1.5, "x", 0.25);
     report("start-up with a 1,000,000-line report / the earlier version's", sLong / (sLong - c + cEarlier), 0.5, "x");
     report("peak memory added by the 1,000,000-line report", (median(longPeak) - median(dayPeak)) / 1024.0, 5,
            " MiB");
