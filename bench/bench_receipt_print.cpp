@@ -4,12 +4,15 @@
 // in turn, the same PDF is handed to the same server by the CUPS client command (`lp -d`),
 // which looks the printer up and submits the job the way libcups does by default and pays for
 // starting a process on top. The printer lays the receipt out as well, which lp is spared.
-// Target: the median of the rounds' ratios (ours / lp) at most 1.5. lp is what a submission
-// costs at least, and its process start makes the bound easier on us, not harder; half as
-// much again keeps the receipt's share of a settlement well under what anyone at the counter
-// notices, while a lookup made twice or a connection per request goes over it. Both run in
-// turn, so a busy machine slows both alike. The IPP requests each makes are counted once
-// through the tests' IPP proxy and printed.
+// Targets: the median of the rounds' ratios (ours / lp) at most 1.25, and no more IPP requests
+// than lp makes (counted once each through the tests' IPP proxy). lp is what a bare submission
+// costs, and its process start, which we do not pay, makes the ratio easier on us, not harder.
+// The receipt's wait is then a few tens of milliseconds at most, below what anyone at the
+// counter notices; the bound is kept tighter than that because the fault it is there for, the
+// printer and its paper fetched twice (once by us and again inside libcups' job creation),
+// cost 1.25-1.6x lp and six requests, where one lookup runs at 0.75-1.0x, quiet machine or
+// loaded: the count finds it every time, the time nearly always. Both run in turn, so a busy
+// machine slows both alike.
 #include "InTurn.h"
 #include "platform/Application.h"
 #include "platform/printing/Printer.h"
@@ -32,7 +35,7 @@
 namespace {
 
 constexpr int kRounds = 21;
-constexpr double kTarget = 1.5;
+constexpr double kTarget = 1.25;
 constexpr double kReceiptPoints = 12;
 const QString kQueue = QStringLiteral("floor");
 
@@ -206,11 +209,16 @@ int main(int argc, char *argv[])
                 qPrintable(ourRequests.second));
     std::printf("  lp -d %s:     %6.1f ms, %d IPP requests (%s)\n", qPrintable(kQueue), lpMs, lpRequests.first,
                 qPrintable(lpRequests.second));
-    std::printf("  ours / lp: %.2fx, ours - lp: %+.1f ms (target: at most %.1fx)\n", ratio, median(differences),
-                kTarget);
+    std::printf("  ours / lp: %.2fx, ours - lp: %+.1f ms (target: at most %.2fx, and no more requests)\n", ratio,
+                median(differences), kTarget);
+    bool missed = false;
     if (ratio > kTarget) {
-        std::printf("MISSED: the receipt takes more than %.1fx as long as lp\n", kTarget);
-        return 1;
+        std::printf("MISSED: the receipt takes more than %.2fx as long as lp\n", kTarget);
+        missed = true;
     }
-    return 0;
+    if (ourRequests.first > lpRequests.first) {
+        std::printf("MISSED: the receipt makes more IPP requests than lp\n");
+        missed = true;
+    }
+    return missed ? 1 : 0;
 }
