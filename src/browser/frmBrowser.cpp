@@ -65,6 +65,13 @@ frmBrowser::frmBrowser()
 
     m_busyPoll = new platform::Timer(QStringLiteral("timTimer"), this);
     connect(m_busyPoll, &platform::Timer::tick, this, &frmBrowser::timTimer_Timer);
+    // A page may name itself only after its load has been reported, and the engine changes the
+    // title of the page on display as a load starts and ends. While the busy poll runs it puts
+    // the title up itself at the end.
+    connect(m_browser, &QWebEngineView::titleChanged, this, [this] {
+        if (m_busyPoll->interval() == 0)
+            setWindowTitle(m_browser->locationName());
+    });
 
     QWidget::setTabOrder(m_browser, m_addressBox);
     QWidget::setTabOrder(m_addressBox, m_toolBar);

@@ -166,6 +166,8 @@ private slots:
     void choosingHistoryEntryNavigates();
     void navigationNoticeStartsNoNavigation();
     void stopShowsTitleAtOnce();
+    void captionFollowsPageTitle_data();
+    void captionFollowsPageTitle();
     void toolbarNavigation_data();
     void toolbarNavigation();
     void linkInPageShowsNoBusyCaption();
@@ -508,15 +510,50 @@ void TestFrmBrowser::stopShowsTitleAtOnce()
 
     QTest::mouseClick(w.toolBar()->widgetForAction(w.toolButton("Stop")), Qt::LeftButton);
     QCOMPARE(w.busyPoll()->interval(), 0);
-    QCOMPARE(w.windowTitle(), "Page A");
+    // At once the title the engine has; it may still name the address given up, and comes
+    // back to the page on display a moment later.
+    QCOMPARE(w.windowTitle(), w.webBrowser()->title());
     QTRY_VERIFY(!w.webBrowser()->isBusy());
-    QCOMPARE(w.windowTitle(), "Page A");
+    QTRY_COMPARE(w.windowTitle(), "Page A");
     QCOMPARE(w.webBrowser()->url(), QUrl(pages.url("a.html")));
     QCOMPARE(w.history(), pages.urls({"a.html"}));
 
     // The window goes on working.
     QVERIFY(visit(w, pages.url("b.html")));
     QCOMPARE(w.windowTitle(), "Page B");
+}
+
+void TestFrmBrowser::captionFollowsPageTitle_data()
+{
+    QTest::addColumn<bool>("loading");
+    QTest::newRow("page at rest") << false;
+    // The busy caption stays until the load ends; "Stop" then shows the new title.
+    QTest::newRow("while a load runs") << true;
+}
+
+// A page that names itself anew after its load (a script, a late title) is named in the caption.
+void TestFrmBrowser::captionFollowsPageTitle()
+{
+    QFETCH(bool, loading);
+
+    frmBrowser w;
+    QVERIFY(startOn(w, "served:a"));
+    QCOMPARE(w.windowTitle(), "Served a");
+    if (loading) {
+        const int waitingBefore = m_hanging.waiting();
+        typeAndEnter(w, "hang:/retitled");
+        QTRY_COMPARE(m_hanging.waiting(), waitingBefore + 1);
+    }
+    QSignalSpy titles(w.webBrowser(), &QWebEngineView::titleChanged);
+    w.webBrowser()->page()->runJavaScript("document.title = 'Renamed'");
+    if (loading) {
+        QTRY_VERIFY(titles.count() > 0);
+        w.timTimer_Timer();
+        QCOMPARE(w.windowTitle(), frmBrowser::busyCaption());
+        QTest::mouseClick(w.toolBar()->widgetForAction(w.toolButton("Stop")), Qt::LeftButton);
+    }
+    QTRY_COMPARE(w.windowTitle(), "Renamed");
+    QVERIFY(settled(w));
 }
 
 void TestFrmBrowser::toolbarNavigation_data()
