@@ -136,6 +136,7 @@ void BrowserPage::dialogOpened(QDialog *dialog)
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+    emit dialogShown(dialog);
 }
 
 void BrowserPage::dialogClosed(QDialog *dialog)

@@ -74,6 +74,8 @@ signals:
     // The first dialog has come up; the last has been answered and the page has gone on.
     void dialogStarted();
     void dialogsEnded();
+    // A dialog of the page has come up, the first or one that follows.
+    void dialogShown(QDialog *dialog);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -126,7 +126,8 @@ private slots:
     void cleanup();
     void dialogHoldsItsWindowOnly_data();
     void dialogHoldsItsWindowOnly();
-    void closeBoxEndsAlertLoop();
+    void closeBoxEndsDialogLoop_data();
+    void closeBoxEndsDialogLoop();
     void windowOpensInFrontOfAlert();
 
 private:
@@ -182,7 +183,7 @@ void TestBrowserDialogs::dialogHoldsItsWindowOnly_data()
     QTest::newRow("prompt, cancelled") << "prompt('name?', 'x')" << true << u"キャンセル"_qs << "yz" << QVariant();
 }
 
-// Runs the step once the window's page has a dialog up. The engine waits for the answer in a
+// Runs the step once the window's page has its next dialog up. The engine waits for the answer in a
 // loop of its own, further up the stack than the test: the step runs in that loop, as the
 // user's clicks and keys do. A step that fails has the dialogs ended, so that the test never
 // waits for an answer that does not come.
@@ -190,7 +191,7 @@ void onDialog(frmBrowser *w, std::function<void()> step)
 {
     QPointer<BrowserPage> page = pageOf(w);
     QObject::connect(
-        page, &BrowserPage::dialogStarted, page,
+        page, &BrowserPage::dialogShown, page,
         [page, step] {
             QTimer::singleShot(0, page, [page, step] {
                 step();
@@ -271,10 +272,20 @@ void TestBrowserDialogs::dialogHoldsItsWindowOnly()
     delete a;
 }
 
-// A page that puts up one alert after another keeps neither its window's close box nor the
-// other windows from the user.
-void TestBrowserDialogs::closeBoxEndsAlertLoop()
+void TestBrowserDialogs::closeBoxEndsDialogLoop_data()
 {
+    QTest::addColumn<QString>("script");
+    QTest::newRow("alerts") << "for (let i = 0; ; ++i) alert('again ' + i)";
+    // The engine waits for each answer: the window goes once it has had the last.
+    QTest::newRow("questions") << "for (let i = 0; ; ++i) confirm('again ' + i)";
+}
+
+// A page that puts up one dialog after another keeps neither its window's close box nor the
+// other windows from the user.
+void TestBrowserDialogs::closeBoxEndsDialogLoop()
+{
+    QFETCH(QString, script);
+
     QPointer<frmBrowser> a = openOn("served:a");
     QPointer<frmBrowser> b = openOn("served:b");
     QTRY_VERIFY(settled(*a) && settled(*b));
@@ -292,7 +303,7 @@ void TestBrowserDialogs::closeBoxEndsAlertLoop()
         });
         clickButton(dialogOf(a), "OK");
     });
-    a->webBrowser()->page()->runJavaScript("for (let i = 0; ; ++i) alert('again ' + i)");
+    a->webBrowser()->page()->runJavaScript(script);
     QTRY_VERIFY(closePressed);
     QTRY_VERIFY(a.isNull());
 
