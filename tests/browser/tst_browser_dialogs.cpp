@@ -129,6 +129,8 @@ private slots:
     void closeBoxEndsDialogLoop_data();
     void closeBoxEndsDialogLoop();
     void windowOpensInFrontOfAlert();
+    // Last: the program ends.
+    void programEndsWhileAPageWaits();
 
 private:
     ServedPages m_served;
@@ -344,6 +346,27 @@ void TestBrowserDialogs::windowOpensInFrontOfAlert()
     QTRY_VERIFY(loaded);
     QTRY_VERIFY(!pageOf(a)->inDialog());
     delete a;
+}
+
+// The floor manager ends (the program's input closes) while a page waits for an answer: the
+// program ends with its windows, and asks nothing more.
+void TestBrowserDialogs::programEndsWhileAPageWaits()
+{
+    QPointer<frmBrowser> a = openOn("served:a");
+    QPointer<frmBrowser> b = openOn("served:b");
+    QTRY_VERIFY(settled(*a) && settled(*b));
+
+    bool asked = false;
+    onDialog(a, [&] {
+        asked = true;
+        QCoreApplication::exit(0);
+    });
+    a->webBrowser()->page()->runJavaScript("for (let i = 0; ; ++i) confirm('again ' + i)");
+    qApp->exec();
+    QVERIFY(asked);
+    QVERIFY(a.isNull());
+    QVERIFY(b.isNull());
+    QVERIFY(!BrowserPage::engineWaits());
 }
 
 int main(int argc, char *argv[])
