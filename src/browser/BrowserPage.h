@@ -17,9 +17,14 @@ namespace browser {
 // A page's alert, confirm and prompt, its question before it is left and its file chooser hold
 // only their own window: all windows share one program, and a dialog modal to the program
 // would take the keyboard from every window. While one is up, the window's contents take no
-// input, and its close box still works (Qt's window modality would swallow that too): the page
-// then has every dialog answered "no" at once, and the window goes once the page has returned
-// from it.
+// input, and its close box still works (Qt's window modality would swallow that too): closing
+// ends the dialog and answers every later one with "no" at once.
+//
+// The engine asks for each answer from inside its own work, and runs none of it, for any
+// window, until it has the answer. So an alert, which needs none, is shown and not waited
+// for: the page goes on at once. For the others it must wait: the other windows still take
+// the keyboard and their close boxes, and a window closed meanwhile goes once the engine has
+// its answer, since its page may be further down the stack.
 //
 // Local files: run by the administrator (root), the program opens no local address at all,
 // since the engine would read any file of the system for whoever stands at the floor board;
