@@ -40,7 +40,12 @@ public:
     {
         const QByteArray page = job->requestUrl().path().toUtf8();
         auto *body = new QBuffer(job);
-        body->setData("<html><head><title>Served " + page + "</title></head><body>" + page + "</body></html>");
+        // served:keeper asks before it is left.
+        const QByteArray script = page == "keeper" ? "<script>onbeforeunload = e => { e.preventDefault(); "
+                                                     "e.returnValue = ''; };</script>"
+                                                   : "";
+        body->setData("<html><head><title>Served " + page + "</title>" + script + "</head><body style='height: 100%'>"
+                      + page + "</body></html>");
         job->reply("text/html", body);
     }
 };
@@ -129,6 +134,8 @@ private slots:
     void closeBoxEndsDialogLoop_data();
     void closeBoxEndsDialogLoop();
     void windowOpensInFrontOfAlert();
+    void leavingAskedInWindowsWords_data();
+    void leavingAskedInWindowsWords();
     // Last: the program ends.
     void programEndsWhileAPageWaits();
 
@@ -345,6 +352,46 @@ void TestBrowserDialogs::windowOpensInFrontOfAlert()
     a->webBrowser()->page()->runJavaScript("alert('hold')");
     QTRY_VERIFY(loaded);
     QTRY_VERIFY(!pageOf(a)->inDialog());
+    delete a;
+}
+
+void TestBrowserDialogs::leavingAskedInWindowsWords_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("stays") << u"キャンセル"_qs << "Served keeper";
+    QTest::newRow("leaves") << "OK"
+                            << "Served c";
+}
+
+// A page that asks before it is left (once the user has done something on it) asks in the
+// window's own words, and only its window.
+void TestBrowserDialogs::leavingAskedInWindowsWords()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+
+    QPointer<frmBrowser> a = openOn("served:keeper");
+    QTRY_VERIFY(settled(*a));
+    QVERIFY(QTest::qWaitForWindowExposed(a));
+    QWidget *content = a->webBrowser()->focusProxy();
+    QVERIFY(content);
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(20, 20));
+
+    QString asked;
+    onDialog(a, [&] {
+        QVERIFY(dialogOf(a));
+        auto *box = qobject_cast<QMessageBox *>(dialogOf(a));
+        QVERIFY(box);
+        asked = box->text();
+        clickButton(box, button);
+    });
+    a->addressBox()->setText("served:c");
+    QTest::keyClick(a->addressBox(), Qt::Key_Return);
+    QTRY_VERIFY(!asked.isEmpty());
+    QCOMPARE(asked, u"このページを離れますか? 入力した内容は失われることがあります。"_qs);
+    QTRY_VERIFY(settled(*a));
+    QTRY_COMPARE(a->windowTitle(), title);
     delete a;
 }
 
