@@ -133,7 +133,8 @@ private slots:
     void dialogHoldsItsWindowOnly();
     void closeBoxEndsDialogLoop_data();
     void closeBoxEndsDialogLoop();
-    void windowOpensInFrontOfAlert();
+    void windowOpensInFrontOfDialog_data();
+    void windowOpensInFrontOfDialog();
     void leavingAskedInWindowsWords_data();
     void leavingAskedInWindowsWords();
     // Last: the program ends.
@@ -328,30 +329,46 @@ void TestBrowserDialogs::closeBoxEndsDialogLoop()
     delete b;
 }
 
-// "home" while a window shows an alert: the new window comes up in front, with the keyboard,
-// and loads its page at once.
-void TestBrowserDialogs::windowOpensInFrontOfAlert()
+void TestBrowserDialogs::windowOpensInFrontOfDialog_data()
 {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("alert") << "alert('hold')" << false;
+    // The engine waits for the answer: the new window is in front at once, and loads then.
+    QTest::newRow("confirm") << "confirm('hold?')" << true;
+}
+
+// "home" while a window shows a dialog: the new window comes up in front, with the keyboard,
+// and loads its page.
+void TestBrowserDialogs::windowOpensInFrontOfDialog()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, waits);
+
     QPointer<frmBrowser> a = browser::openWindow(browser::startPageAddress());
     QTRY_VERIFY(settled(*a));
 
-    bool loaded = false;
+    QPointer<frmBrowser> next;
     onDialog(a, [&] {
         QVERIFY(dialogOf(a));
         QVERIFY(QTest::qWaitForWindowActive(dialogOf(a)));
-        QPointer<frmBrowser> next = browser::openWindow(browser::startPageAddress());
+        next = browser::openWindow(browser::startPageAddress());
         QVERIFY(QTest::qWaitForWindowActive(next));
         QCOMPARE(QApplication::activeWindow(), next.data());
-        QTRY_COMPARE(next->windowTitle(), u"フロアマネージャー ホーム"_qs);
-        QTRY_VERIFY(settled(*next));
+        if (!waits) {
+            QTRY_COMPARE(next->windowTitle(), u"フロアマネージャー ホーム"_qs);
+            QTRY_VERIFY(settled(*next));
+        }
         QVERIFY(dialogOf(a));
-        loaded = true;
-        delete next;
         clickButton(dialogOf(a), "OK");
     });
-    a->webBrowser()->page()->runJavaScript("alert('hold')");
-    QTRY_VERIFY(loaded);
+    a->webBrowser()->page()->runJavaScript(script);
+    QTRY_VERIFY(next);
     QTRY_VERIFY(!pageOf(a)->inDialog());
+    QTRY_COMPARE(next->windowTitle(), u"フロアマネージャー ホーム"_qs);
+    QTRY_VERIFY(settled(*next));
+    QVERIFY(next->isVisible());
+    delete next;
     delete a;
 }
 
