@@ -249,6 +249,8 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList &
                                      const QStringList &acceptedMimeTypes)
 {
     auto *chooser = new QFileDialog(window());
+    // The desktop's own chooser would be modal as it likes; Qt's holds only this window.
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
     switch (mode) {
     case FileSelectOpen:
         chooser->setFileMode(QFileDialog::ExistingFile);

@@ -11,12 +11,15 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -40,6 +43,13 @@ public:
     {
         const QByteArray page = job->requestUrl().path().toUtf8();
         auto *body = new QBuffer(job);
+        // served:chooser is a field for a file to send, at the page's top left.
+        if (page == "chooser") {
+            body->setData("<html><head><title>chooser</title></head><body style='margin: 0'>"
+                          "<input type='file' id='f' style='width: 300px; height: 60px'></body></html>");
+            job->reply("text/html", body);
+            return;
+        }
         // served:keeper asks before it is left.
         const QByteArray script = page == "keeper" ? "<script>onbeforeunload = e => { e.preventDefault(); "
                                                      "e.returnValue = ''; };</script>"
@@ -135,6 +145,8 @@ private slots:
     void closeBoxEndsDialogLoop();
     void windowOpensInFrontOfDialog_data();
     void windowOpensInFrontOfDialog();
+    void fileChooserHoldsItsWindowOnly_data();
+    void fileChooserHoldsItsWindowOnly();
     void leavingAskedInWindowsWords_data();
     void leavingAskedInWindowsWords();
     // Last: the program ends.
@@ -369,6 +381,62 @@ void TestBrowserDialogs::windowOpensInFrontOfDialog()
     QTRY_VERIFY(settled(*next));
     QVERIFY(next->isVisible());
     delete next;
+    delete a;
+}
+
+void TestBrowserDialogs::fileChooserHoldsItsWindowOnly_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("file chosen") << true << "chosen.txt";
+    QTest::newRow("cancelled") << false << "";
+}
+
+// A page's file field asks through a chooser on its own window; what the user chooses reaches
+// the page.
+void TestBrowserDialogs::fileChooserHoldsItsWindowOnly()
+{
+    QFETCH(bool, chosen);
+    QFETCH(QString, sent);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(folder.filePath("chosen.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QPointer<frmBrowser> a = openOn("served:chooser");
+    QPointer<frmBrowser> b = openOn("served:b");
+    QTRY_VERIFY(settled(*a) && settled(*b));
+    a->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(a));
+
+    bool shown = false;
+    onDialog(a, [&] {
+        auto *chooser = qobject_cast<QFileDialog *>(dialogOf(a));
+        QVERIFY(chooser);
+        QCOMPARE(chooser->parentWidget(), a.data());
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        QVERIFY(!a->webBrowser()->isEnabled());
+        QVERIFY(b->addressBox()->isEnabled());
+        shown = true;
+        if (chosen) {
+            chooser->selectFile(file.fileName());
+            QMetaObject::invokeMethod(chooser, "accept");
+        } else {
+            chooser->reject();
+        }
+    });
+    QTest::mouseClick(a->webBrowser()->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY(!pageOf(a)->inDialog());
+    QVariant name;
+    a->webBrowser()->page()->runJavaScript("const f = document.getElementById('f').files; f.length ? f[0].name : ''",
+                                           [&](const QVariant &r) { name = r; });
+    QTRY_VERIFY(name.isValid());
+    QCOMPARE(name.toString(), sent);
+    QVERIFY(a->webBrowser()->isEnabled());
+    delete b;
     delete a;
 }
 
