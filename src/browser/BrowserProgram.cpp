@@ -30,6 +30,9 @@ frmBrowser *openWindow(const QString &address)
     // and be lost.
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
     window->showForm();
+    // In front, and with the keyboard, whatever another window is showing.
+    window->raise();
+    window->activateWindow();
     return window;
 }
 

@@ -1,5 +1,6 @@
 #include "browser/WebBrowser.h"
 
+#include "browser/BrowserPage.h"
 #include "browser/StartPage.h"
 
 #include <QWebEngineHistory>
@@ -21,10 +22,12 @@ constexpr std::chrono::milliseconds kCheckInterval{500};
 
 WebBrowser::WebBrowser(const QString &name, QWidget *parent)
     : QWebEngineView(parent)
+    , m_page(new BrowserPage(this))
     , m_homePage(startPageAddress())
     , m_searchPage(QStringLiteral("https://www.google.co.jp/"))
 {
     setObjectName(name);
+    setPage(m_page);
     // A local page has no business reading other local files, which the engine allows it by
     // default.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -105,6 +108,11 @@ void WebBrowser::checkRenderer()
         return;
     }
     RendererCheck &check = *m_check;
+    // A renderer waits for the answer to its page's dialog: no hang, however long it takes.
+    if (m_page->inDialog()) {
+        check.answered = check.asked;
+        return;
+    }
     if (check.answered != check.asked) {
         if (check.deadline.hasExpired() && check.pid == page()->renderProcessPid()) {
             // Hung: ended, it counts as crashed, and the engine starts a fresh one.
@@ -134,7 +142,14 @@ void WebBrowser::load(const QUrl &url)
 
 void WebBrowser::navigate(const QString &address)
 {
-    load(addressOf(address));
+    const QUrl url = addressOf(address);
+    if (!url.isValid()) {
+        // The engine would show an empty page without a word.
+        requested();
+        m_page->showInvalidAddress(address);
+        return;
+    }
+    load(url);
 }
 
 void WebBrowser::goBack()

@@ -10,6 +10,8 @@
 
 namespace browser {
 
+class BrowserPage;
+
 // The web engine as the browser window drives it: navigation by address text, back and
 // forward through the engine's own history, the home and search pages, reload and stop,
 // whether a load is under way, and the two notifications the window listens to.
@@ -50,6 +52,8 @@ public:
     QString locationName() const { return title(); }
     QString locationUrl() const { return url().toString(); }
 
+    BrowserPage *browserPage() const { return m_page; }
+
     QUrl homePage() const { return m_homePage; }
     void setHomePage(const QUrl &page) { m_homePage = page; }
     QUrl searchPage() const { return m_searchPage; }
@@ -70,6 +74,7 @@ private:
     void engineReported();
     void checkRenderer();
 
+    BrowserPage *m_page;
     QUrl m_homePage;
     QUrl m_searchPage;
     QDeadlineTimer m_request{QDeadlineTimer::Forever};

@@ -1,5 +1,6 @@
 #include "browser/frmBrowser.h"
 
+#include "browser/BrowserPage.h"
 #include "browser/WebBrowser.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Geometry.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QToolBar>
 
@@ -65,6 +67,17 @@ frmBrowser::frmBrowser()
 
     m_busyPoll = new platform::Timer(QStringLiteral("timTimer"), this);
     connect(m_busyPoll, &platform::Timer::tick, this, &frmBrowser::timTimer_Timer);
+    // A page may name itself only after its load has been reported, and the engine changes the
+    // title of the page on display as a load starts and ends. While the busy poll runs it puts
+    // the title up itself at the end.
+    connect(m_browser, &QWebEngineView::titleChanged, this, [this] {
+        if (m_busyPoll->interval() == 0)
+            setWindowTitle(m_browser->locationName());
+    });
+
+    // A page's dialog holds this window only; the others go on working.
+    connect(m_browser->browserPage(), &BrowserPage::dialogStarted, this, [this] { setContentsEnabled(false); });
+    connect(m_browser->browserPage(), &BrowserPage::dialogsEnded, this, [this] { setContentsEnabled(true); });
 
     QWidget::setTabOrder(m_browser, m_addressBox);
     QWidget::setTabOrder(m_addressBox, m_toolBar);
@@ -188,6 +201,26 @@ void frmBrowser::changeEvent(QEvent *event)
         }
     }
     QWidget::changeEvent(event);
+}
+
+void frmBrowser::closeEvent(QCloseEvent *event)
+{
+    // The page's dialogs end with the window, and a page asking anything more gets "no".
+    m_browser->browserPage()->endDialogs();
+    if (BrowserPage::engineWaits() && testAttribute(Qt::WA_DeleteOnClose)) {
+        // The engine is inside a page's dialog further down the stack, maybe this window's:
+        // the window hides now and goes once the engine has had its answer.
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        BrowserPage::afterEngineWaits(this, [this] { delete this; });
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmBrowser::setContentsEnabled(bool enabled)
+{
+    m_toolBar->setEnabled(enabled);
+    m_addressPanel->setEnabled(enabled);
+    m_browser->setEnabled(enabled);
 }
 
 void frmBrowser::Form_Resize()

@@ -67,6 +67,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Form_Load();
@@ -78,6 +79,8 @@ private:
     void startBusyPoll();
     // The title of the page on display in the caption, its address in the box.
     void showPageOnDisplay();
+    // The window's contents take input, or not while the page shows a dialog.
+    void setContentsEnabled(bool enabled);
 
     QToolBar *m_toolBar = nullptr;
     QWidget *m_addressPanel = nullptr;

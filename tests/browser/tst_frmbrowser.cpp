@@ -1,3 +1,4 @@
+#include "browser/BrowserPage.h"
 #include "browser/StartPage.h"
 #include "browser/WebBrowser.h"
 #include "browser/frmBrowser.h"
@@ -21,6 +22,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+
+#include <unistd.h>
 
 using browser::frmBrowser;
 
@@ -130,6 +133,19 @@ bool waitUntil(const std::function<bool()> &done)
     return true;
 }
 
+// The text of the page on display, "" until the engine has given it.
+QString pageText(const frmBrowser &w)
+{
+    QString text;
+    bool given = false;
+    w.webBrowser()->page()->toPlainText([&](const QString &t) {
+        text = t;
+        given = true;
+    });
+    waitUntil([&] { return given; });
+    return text;
+}
+
 // Shows the window on its start address and waits for the load to be over.
 bool startOn(frmBrowser &w, const QString &address)
 {
@@ -166,10 +182,15 @@ private slots:
     void choosingHistoryEntryNavigates();
     void navigationNoticeStartsNoNavigation();
     void stopShowsTitleAtOnce();
+    void captionFollowsPageTitle_data();
+    void captionFollowsPageTitle();
     void toolbarNavigation_data();
     void toolbarNavigation();
     void linkInPageShowsNoBusyCaption();
     void localPageReachesNoOtherLocalFile();
+    void localAddressesOfTheAdministrator_data();
+    void localAddressesOfTheAdministrator();
+    void localFilesRefusedToRootOnly();
     void badAddressKeepsWindowWorking_data();
     void badAddressKeepsWindowWorking();
     void accessKeyFocusesAddressBox();
@@ -183,6 +204,9 @@ private:
 void TestFrmBrowser::initTestCase()
 {
     platform::prepareApplication();
+    // The window as a user's, who may open local files; as the administrator's where a test
+    // says so.
+    browser::BrowserPage::setLocalFilesRefusedByDefault(false);
     QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("hang", &m_hanging);
     QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("served", &m_served);
 }
@@ -508,15 +532,50 @@ void TestFrmBrowser::stopShowsTitleAtOnce()
 
     QTest::mouseClick(w.toolBar()->widgetForAction(w.toolButton("Stop")), Qt::LeftButton);
     QCOMPARE(w.busyPoll()->interval(), 0);
-    QCOMPARE(w.windowTitle(), "Page A");
+    // At once the title the engine has; it may still name the address given up, and comes
+    // back to the page on display a moment later.
+    QCOMPARE(w.windowTitle(), w.webBrowser()->title());
     QTRY_VERIFY(!w.webBrowser()->isBusy());
-    QCOMPARE(w.windowTitle(), "Page A");
+    QTRY_COMPARE(w.windowTitle(), "Page A");
     QCOMPARE(w.webBrowser()->url(), QUrl(pages.url("a.html")));
     QCOMPARE(w.history(), pages.urls({"a.html"}));
 
     // The window goes on working.
     QVERIFY(visit(w, pages.url("b.html")));
     QCOMPARE(w.windowTitle(), "Page B");
+}
+
+void TestFrmBrowser::captionFollowsPageTitle_data()
+{
+    QTest::addColumn<bool>("loading");
+    QTest::newRow("page at rest") << false;
+    // The busy caption stays until the load ends; "Stop" then shows the new title.
+    QTest::newRow("while a load runs") << true;
+}
+
+// A page that names itself anew after its load (a script, a late title) is named in the caption.
+void TestFrmBrowser::captionFollowsPageTitle()
+{
+    QFETCH(bool, loading);
+
+    frmBrowser w;
+    QVERIFY(startOn(w, "served:a"));
+    QCOMPARE(w.windowTitle(), "Served a");
+    if (loading) {
+        const int waitingBefore = m_hanging.waiting();
+        typeAndEnter(w, "hang:/retitled");
+        QTRY_COMPARE(m_hanging.waiting(), waitingBefore + 1);
+    }
+    QSignalSpy titles(w.webBrowser(), &QWebEngineView::titleChanged);
+    w.webBrowser()->page()->runJavaScript("document.title = 'Renamed'");
+    if (loading) {
+        QTRY_VERIFY(titles.count() > 0);
+        w.timTimer_Timer();
+        QCOMPARE(w.windowTitle(), frmBrowser::busyCaption());
+        QTest::mouseClick(w.toolBar()->widgetForAction(w.toolButton("Stop")), Qt::LeftButton);
+    }
+    QTRY_COMPARE(w.windowTitle(), "Renamed");
+    QVERIFY(settled(w));
 }
 
 void TestFrmBrowser::toolbarNavigation_data()
@@ -588,8 +647,8 @@ void TestFrmBrowser::linkInPageShowsNoBusyCaption()
     QCOMPARE(w.history(), QStringList({"served:b", "served:a"}));
 }
 
-// A local page reads no other local file, and follows no link to one; typed, a local address
-// still opens.
+// A local page reads no other local file, and follows no link to one: the window says why in
+// words of its own. Typed, a local address still opens.
 void TestFrmBrowser::localPageReachesNoOtherLocalFile()
 {
     Pages pages;
@@ -603,69 +662,147 @@ void TestFrmBrowser::localPageReachesNoOtherLocalFile()
     QVERIFY(startOn(w, pages.url("reader.html")));
     QTRY_COMPARE(w.webBrowser()->title(), "refused");
 
-    QSignalSpy loads(w.webBrowser(), &QWebEngineView::loadFinished);
     w.webBrowser()->page()->runJavaScript("document.getElementById('toB').click()");
-    QTRY_COMPARE(loads.count(), 1);
-    QCOMPARE(loads.first().first().toBool(), false);
-    QVERIFY(w.webBrowser()->title() != "Page B");
+    QTRY_COMPARE(w.windowTitle(), browser::BrowserPage::localFileHeading());
+    QTRY_VERIFY(settled(w));
+    QCOMPARE(w.webBrowser()->url(), QUrl(pages.url("b.html")));
+    const QString text = pageText(w);
+    QVERIFY2(text.contains(u"リンク"_qs), qPrintable(text));
+    QVERIFY(!text.contains("Page B"));
 
     QVERIFY(visit(w, pages.url("b.html")));
     QCOMPARE(w.windowTitle(), "Page B");
+}
+
+void TestFrmBrowser::localAddressesOfTheAdministrator_data()
+{
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("fileShown");
+
+    const QString refused = browser::BrowserPage::localFileHeading();
+    QTest::newRow("administrator, file address") << true << "{url}secret.html"
+                                                 << "{url}secret.html" << refused << false;
+    QTest::newRow("administrator, local path") << true << "{path}secret.html"
+                                               << "{url}secret.html" << refused << false;
+    QTest::newRow("administrator, upper-case scheme") << true << "FILE://{path}secret.html"
+                                                      << "{url}secret.html" << refused << false;
+    QTest::newRow("administrator, folder") << true << "{url}"
+                                           << "{url}" << refused << false;
+    QTest::newRow("administrator, source of a file") << true << "view-source:{url}secret.html"
+                                                     << "{url}secret.html" << refused << false;
+    QTest::newRow("administrator, page from a server") << true << "served:a"
+                                                       << "served:a"
+                                                       << "Served a" << false;
+    QTest::newRow("user, file address") << false << "{url}secret.html"
+                                        << "{url}secret.html"
+                                        << "the safe's code" << true;
+    QTest::newRow("user, local path") << false << "{path}secret.html"
+                                      << "{url}secret.html"
+                                      << "the safe's code" << true;
+}
+
+// Run as the administrator (root), the engine would show any file of the system, the password
+// hashes included: no local address opens, and the window says why.
+void TestFrmBrowser::localAddressesOfTheAdministrator()
+{
+    QFETCH(bool, administrator);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, title);
+    QFETCH(bool, fileShown);
+
+    Pages pages;
+    pages.write("secret.html", "the safe's code", "1234");
+    frmBrowser w;
+    w.webBrowser()->browserPage()->setRefusesLocalFiles(administrator);
+    QVERIFY(startOn(w, "served:a"));
+    // Typed, and once more as the page on display is reloaded.
+    for (const QString &key : {QString(), QStringLiteral("Refresh")}) {
+        if (key.isEmpty())
+            typeAndEnter(w, pages.expand(typed));
+        else
+            QTest::mouseClick(w.toolBar()->widgetForAction(w.toolButton(key)), Qt::LeftButton);
+        QTRY_COMPARE(w.windowTitle(), title);
+        QTRY_VERIFY(settled(w));
+        QCOMPARE(w.webBrowser()->url(), QUrl(pages.expand(shown)));
+        QCOMPARE(w.history().first(), pages.expand(shown));
+        const QString text = pageText(w);
+        QVERIFY2(text.contains("1234") == fileShown, qPrintable(text));
+        if (title == browser::BrowserPage::localFileHeading())
+            QVERIFY2(text.contains("root"), qPrintable(text));
+    }
+}
+
+// Unless a test says otherwise, a window refuses local files exactly when the program runs as
+// root: this test passes as either.
+void TestFrmBrowser::localFilesRefusedToRootOnly()
+{
+    browser::BrowserPage::setLocalFilesRefusedByDefault(std::nullopt);
+    frmBrowser w;
+    browser::BrowserPage::setLocalFilesRefusedByDefault(false);
+    QCOMPARE(w.webBrowser()->browserPage()->refusesLocalFiles(), ::geteuid() == 0);
 }
 
 void TestFrmBrowser::badAddressKeepsWindowWorking_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    // The caption of the program's own page, "" where the engine's page or none shows.
+    QTest::addColumn<QString>("heading");
 
     // A missing file shows the engine's error page under its address.
     QTest::newRow("missing file") << "{url}missing.html"
-                                  << "{url}missing.html";
+                                  << "{url}missing.html" << QString();
+    // Text that gives no valid address says so, on an empty page.
     QTest::newRow("not an address") << "a b c"
-                                    << "about:blank";
+                                    << "about:blank" << browser::BrowserPage::invalidAddressHeading();
     QTest::newRow("unknown scheme") << "nosuchscheme:x"
-                                    << "{url}a.html";
+                                    << "{url}a.html" << QString();
     QTest::newRow("script") << "javascript:void(0)"
-                            << "{url}a.html";
+                            << "{url}a.html" << QString();
     // Addresses that the engine drops without starting anything: the page stays.
     QTest::newRow("http:// alone") << "http://"
-                                   << "{url}a.html";
+                                   << "{url}a.html" << QString();
     QTest::newRow("https:// alone") << "https://"
-                                    << "{url}a.html";
+                                    << "{url}a.html" << QString();
     QTest::newRow("http: alone") << "http:"
-                                 << "{url}a.html";
+                                 << "{url}a.html" << QString();
     QTest::newRow("chrome:// alone") << "chrome://"
-                                     << "{url}a.html";
+                                     << "{url}a.html" << QString();
     QTest::newRow("slashes only") << "http:///"
-                                  << "{url}a.html";
+                                  << "{url}a.html" << QString();
     QTest::newRow("query without host") << "http://?q"
-                                        << "{url}a.html";
+                                        << "{url}a.html" << QString();
     QTest::newRow("port without host") << "https://:443/"
-                                       << "{url}a.html";
+                                       << "{url}a.html" << QString();
     QTest::newRow("host with a blank") << "http://a b/"
-                                       << "about:blank";
+                                       << "about:blank" << browser::BrowserPage::invalidAddressHeading();
     QTest::newRow("filesystem:") << "filesystem:"
-                                 << "{url}a.html";
+                                 << "{url}a.html" << QString();
     QTest::newRow("filesystem:x") << "filesystem:x"
-                                  << "{url}a.html";
+                                  << "{url}a.html" << QString();
     QTest::newRow("view-source:filesystem:") << "view-source:filesystem:"
-                                             << "{url}a.html";
+                                             << "{url}a.html" << QString();
     QTest::newRow("devtools:") << "devtools:"
-                               << "{url}a.html";
+                               << "{url}a.html" << QString();
     // The page's renderer crashes, is killed or hangs: the page stays, and the next address
     // opens on a fresh renderer.
     QTest::newRow("renderer crashes") << "chrome://crash"
-                                      << "{url}a.html";
+                                      << "{url}a.html" << QString();
     QTest::newRow("renderer killed") << "chrome://kill"
-                                     << "{url}a.html";
+                                     << "{url}a.html" << QString();
     QTest::newRow("renderer hangs") << "chrome://hang"
-                                    << "{url}a.html";
+                                    << "{url}a.html" << QString();
 }
 
 void TestFrmBrowser::badAddressKeepsWindowWorking()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(QString, heading);
 
     Pages pages;
     frmBrowser w;
@@ -680,6 +817,10 @@ void TestFrmBrowser::badAddressKeepsWindowWorking()
     QVERIFY(!w.history().contains("http://http//a b/"));
     QCOMPARE(w.addressBox()->text(), pages.expand(shown));
     QVERIFY(w.windowTitle() != frmBrowser::busyCaption());
+    if (!heading.isEmpty()) {
+        QTRY_COMPARE(w.windowTitle(), heading);
+        QTRY_VERIFY(pageText(w).contains(pages.expand(typed)));
+    }
 
     QVERIFY(visit(w, pages.url("b.html")));
     QCOMPARE(w.windowTitle(), "Page B");
