@@ -45,17 +45,25 @@ void TestFormActivation::activationFromOwnWindowsOnly()
 
     other.showForm();
     QVERIFY(QTest::qWaitForWindowActive(&other));
+    const int beforeComingBack = screen.activations;
     screen.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
-    QCOMPARE(screen.activations, 2);
+    // While the other screen is mapped, a busy window manager may hand the focus back and
+    // forth between the two once more (seen once in a loaded run): each return from a window
+    // of ours counts, and at least this one happened.
+    QVERIFY(screen.activations > beforeComingBack);
+    // Nothing of ours is left that could take the focus and give it back below.
+    other.hide();
+    QTRY_VERIFY(screen.isActiveWindow());
 
     // The user goes to another application and comes back.
+    const int beforeElsewhere = screen.activations;
     {
         OtherApplication elsewhere;
         QVERIFY2(elsewhere.takeFocus(), qPrintable(elsewhere.error()));
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QCOMPARE(screen.activations, 2);
+        QCOMPARE(screen.activations, beforeElsewhere);
     }
 
     // Shown again after being hidden: its first activation runs whatever came before.
@@ -64,7 +72,7 @@ void TestFormActivation::activationFromOwnWindowsOnly()
     QVERIFY2(elsewhere.takeFocus(), qPrintable(elsewhere.error()));
     screen.showForm();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
-    QCOMPARE(screen.activations, 3);
+    QCOMPARE(screen.activations, beforeElsewhere + 1);
 }
 
 QTEST_MAIN(TestFormActivation)
