@@ -31,17 +31,6 @@ private slots:
     void dayCloseEndsTheEventLoop();
 };
 
-namespace {
-
-void typeRate(Form2 *sheet, const QString &rate)
-{
-    QTest::mouseClick(sheet->taxRate(), Qt::LeftButton);
-    sheet->taxRate()->selectAll();
-    QTest::keyClicks(sheet->taxRate(), rate);
-}
-
-} // namespace
-
 // Two tables settled, one of them looked at first, then the day closed with its report
 // printed: the records, the day totals and the block exact to the last digit.
 void TestBusinessDay::twoBillsSettledThenTheDayClosed()
@@ -62,7 +51,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     Form2 *sheet = app_road::openTable(app, 3, u"山田"_qs);
     QVERIFY(sheet);
     app_road::pressMenuButton(sheet, 1, 41);
-    typeRate(sheet, "8");
+    app_road::typeTaxRate(sheet, "8");
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!app.orderSheet());
     sheet = app_road::openTable(app, 3, u"山田"_qs);
@@ -97,7 +86,7 @@ void TestBusinessDay::twoBillsSettledThenTheDayClosed()
     QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
     QTest::mouseClick(sheet->plusButton(1), Qt::LeftButton);
     QTest::mouseClick(sheet->plusButton(2), Qt::LeftButton);
-    typeRate(sheet, "10");
+    app_road::typeTaxRate(sheet, "10");
     env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Cancel});
     QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
     QTRY_VERIFY(!app.orderSheet());

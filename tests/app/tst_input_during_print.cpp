@@ -55,8 +55,7 @@ void TestInputDuringPrint::textDroppedOnTheTaxRateDuringTheReceipt()
     Form2 *sheet = app_road::openTable(app, 3, u"山田"_qs);
     QVERIFY(sheet);
     app_road::pressMenuButton(sheet, 1, 41);
-    QTest::mouseClick(sheet->taxRate(), Qt::LeftButton);
-    QTest::keyClicks(sheet->taxRate(), "10");
+    app_road::typeTaxRate(sheet, "10");
     QCOMPARE(sheet->taxRate()->text(), "10");
 
     // The server stands still until the text has been dropped, so that the wait lasts until

@@ -133,8 +133,7 @@ void TestPrintingRoad::billAndDayCloseThroughCups()
     Form2 *sheet = app_road::openTable(app, 3, u"山田"_qs);
     QVERIFY(sheet);
     app_road::pressMenuButton(sheet, 1, 41);
-    QTest::mouseClick(sheet->taxRate(), Qt::LeftButton);
-    QTest::keyClicks(sheet->taxRate(), "8");
+    app_road::typeTaxRate(sheet, "8");
     env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
     QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
     if (billSettled) {
@@ -267,8 +266,7 @@ void TestPrintingRoad::receiptOnAServerThatStops()
     Form2 *sheet = app_road::openTable(app, 3, u"山田"_qs);
     QVERIFY(sheet);
     app_road::pressMenuButton(sheet, 1, 41);
-    QTest::mouseClick(sheet->taxRate(), Qt::LeftButton);
-    QTest::keyClicks(sheet->taxRate(), "8");
+    app_road::typeTaxRate(sheet, "8");
     env.messages.setNextAnswers({MessageBox::Answer::Ok, MessageBox::Answer::Ok});
     QTest::mouseClick(sheet->settleButton(), Qt::LeftButton);
 

@@ -6,6 +6,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/CommandButton.h"
 #include "platform/controls/TabControl.h"
+#include "platform/controls/TextBox.h"
 #include "support/WindowChecks.h"
 
 #include <QLineEdit>
@@ -38,6 +39,13 @@ void pressMenuButton(order_sheet::Form2 *sheet, int tab, int n)
     QTabBar *tabs = sheet->ssTab1()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     QTest::mouseClick(sheet->menuButton(n), Qt::LeftButton);
+}
+
+void typeTaxRate(order_sheet::Form2 *sheet, const QString &rate)
+{
+    QTest::mouseClick(sheet->taxRate(), Qt::LeftButton);
+    sheet->taxRate()->selectAll();
+    QTest::keyClicks(sheet->taxRate(), rate);
 }
 
 } // namespace app_road

@@ -21,4 +21,7 @@ order_sheet::Form2 *openTable(app::App &app, int table, const QString &customer)
 // Brings tab `tab` (0..2) to the front and clicks menu button n there.
 void pressMenuButton(order_sheet::Form2 *sheet, int tab, int n);
 
+// Clicks the tax-rate box and types the rate over what it held.
+void typeTaxRate(order_sheet::Form2 *sheet, const QString &rate);
+
 } // namespace app_road
