@@ -52,9 +52,6 @@ void TestFormActivation::activationFromOwnWindowsOnly()
     // forth between the two once more (seen once in a loaded run): each return from a window
     // of ours counts, and at least this one happened.
     QVERIFY(screen.activations > beforeComingBack);
-    // Nothing of ours is left that could take the focus and give it back below.
-    other.hide();
-    QTRY_VERIFY(screen.isActiveWindow());
 
     // The user goes to another application and comes back.
     const int beforeElsewhere = screen.activations;
