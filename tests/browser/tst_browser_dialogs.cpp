@@ -50,9 +50,10 @@ public:
             job->reply("text/html", body);
             return;
         }
-        // served:keeper asks before it is left.
+        // served:keeper asks before it is left, and notes the click that allows it to ask.
         const QByteArray script = page == "keeper" ? "<script>onbeforeunload = e => { e.preventDefault(); "
-                                                     "e.returnValue = ''; };</script>"
+                                                     "e.returnValue = ''; }; "
+                                                     "onclick = () => { document.clicked = true; };</script>"
                                                    : "";
         body->setData("<html><head><title>Served " + page + "</title>" + script + "</head><body style='height: 100%'>"
                       + page + "</body></html>");
@@ -461,7 +462,19 @@ void TestBrowserDialogs::leavingAskedInWindowsWords()
     QVERIFY(QTest::qWaitForWindowExposed(a));
     QWidget *content = a->webBrowser()->focusProxy();
     QVERIFY(content);
-    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(20, 20));
+    // The engine lets a page ask before it is left only after the user did something on it,
+    // and a click that reaches the window before its renderer takes input is not counted:
+    // click until the page has seen one.
+    bool clicked = false;
+    const auto clickUntilSeen = [&] {
+        if (!clicked) {
+            QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(20, 20));
+            a->webBrowser()->page()->runJavaScript("document.clicked === true",
+                                                   [&clicked](const QVariant &seen) { clicked = clicked || seen.toBool(); });
+        }
+        return clicked;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(clickUntilSeen(), 30000);
 
     QString asked;
     onDialog(a, [&] {
