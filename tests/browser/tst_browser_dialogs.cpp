@@ -1,3 +1,4 @@
+#include "BrowserWindows.h"
 #include "browser/BrowserPage.h"
 #include "browser/BrowserProgram.h"
 #include "browser/StartPage.h"
@@ -162,17 +163,6 @@ void TestBrowserDialogs::initTestCase()
     platform::prepareApplication();
     BrowserPage::setLocalFilesRefusedByDefault(false);
     QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("served", &m_served);
-}
-
-// The browser windows open in this program.
-QList<frmBrowser *> browserWindows()
-{
-    QList<frmBrowser *> windows;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<frmBrowser *>(w))
-            windows << window;
-    }
-    return windows;
 }
 
 // A test that failed half-way leaves no window behind for the next.
@@ -469,8 +459,8 @@ void TestBrowserDialogs::leavingAskedInWindowsWords()
     const auto clickUntilSeen = [&] {
         if (!clicked) {
             QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(20, 20));
-            a->webBrowser()->page()->runJavaScript("document.clicked === true",
-                                                   [&clicked](const QVariant &seen) { clicked = clicked || seen.toBool(); });
+            a->webBrowser()->page()->runJavaScript(
+                "document.clicked === true", [&clicked](const QVariant &seen) { clicked = clicked || seen.toBool(); });
         }
         return clicked;
     };

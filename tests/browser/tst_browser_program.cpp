@@ -1,3 +1,4 @@
+#include "BrowserWindows.h"
 #include "browser/BrowserProcesses.h"
 #include "browser/BrowserProgram.h"
 #include "browser/StartPage.h"
@@ -20,17 +21,6 @@
 using browser::frmBrowser;
 
 namespace {
-
-// The browser windows open in this program, oldest first.
-QList<frmBrowser *> browserWindows()
-{
-    QList<frmBrowser *> windows;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<frmBrowser *>(w))
-            windows << window;
-    }
-    return windows;
-}
 
 // A pipe with both ends closed at the end of the test.
 struct Pipe
